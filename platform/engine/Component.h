@@ -1,0 +1,94 @@
+// Components attach behaviour to game objects. Behaviour carries the callbacks the frame loop,
+// the physics step and the contact dispatcher call.
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Object.h"
+#include "platform/engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    template <typename T> T* GetComponent() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
+    template <typename T> std::vector<T*> GetComponents() const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Registered type name ("Transform" until a registry says otherwise).
+    const std::string& TypeName() const;
+    bool IsMarkedForDestroy() const { return _destroyMarked; }
+
+    // Lifecycle hooks every component has; behaviours add the rest.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnValidate() {}
+
+    virtual bool IsBehaviour() const { return false; }
+    // Whether the component takes part (enabled and on an object active in the hierarchy).
+    bool isActiveAndEnabled() const;
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Behaviour;
+    GameObject* _gameObject = nullptr;
+    bool _awoken = false;
+    bool _enabledCalled = false;
+    bool _started = false;
+    bool _startQueued = false;
+    bool _destroyMarked = false;
+    bool _destroyDone = false;
+};
+
+class Behaviour : public Component {
+public:
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    bool IsBehaviour() const override { return true; }
+
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    virtual void OnApplicationPause(bool) {}
+
+    // Runs the routine's first step at once; later steps resume in the frame loop.
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+private:
+    friend class Engine;
+    friend class Component;
+    bool _enabled = true;
+};
+
+}  // namespace engine

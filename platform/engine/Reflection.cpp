@@ -1,0 +1,262 @@
+#include "platform/engine/Reflection.h"
+
+#include <cstdio>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+void LoadContext::Fail(const std::string& problem) { errors.push_back(Where() + ": " + problem); }
+
+std::string LoadContext::Where() const {
+    std::string w = file.empty() ? std::string("<data>") : file;
+    if (!objectPath.empty()) w += ": object '" + objectPath + "'";
+    if (!component.empty()) w += ", component '" + component + "'";
+    if (!field.empty()) w += ", field '" + field + "'";
+    return w;
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
+    for (auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(const std::string& name) const {
+    auto it = _byName.find(name);
+    return it == _byName.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
+    auto it = _byType.find(std::type_index(type));
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+TypeInfo& TypeRegistry::Add(TypeInfo info) {
+    // Registering again (a second start-up in one process, as tests do) replaces the entry.
+    auto owned = std::make_unique<TypeInfo>(std::move(info));
+    TypeInfo* raw = owned.get();
+    _byType[raw->type] = raw;
+    _byName[raw->name] = std::move(owned);
+    return *raw;
+}
+
+namespace {
+bool IsNumber(const Json& j) { return j.is_number() && !j.is_boolean(); }
+
+bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx, const char* what) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+        ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+        return false;
+    }
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!IsNumber(j[i])) {
+            ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+bool ParseHexColor(const std::string& s, Color& out) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    if (s[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        unsigned byte = 0;
+        if (std::sscanf(s.c_str() + 1 + i * 2, "%2x", &byte) != 1) return false;
+        v[i] = byte;
+    }
+    out = Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f);
+    return true;
+}
+}  // namespace
+
+bool FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) {
+        ctx.Fail("expected true or false, got " + j.dump());
+        return false;
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+bool FieldCodec<int>::Read(const Json& j, int& out, LoadContext& ctx) {
+    if (!j.is_number_integer()) {
+        ctx.Fail("expected a whole number, got " + j.dump());
+        return false;
+    }
+    out = j.get<int>();
+    return true;
+}
+
+bool FieldCodec<float>::Read(const Json& j, float& out, LoadContext& ctx) {
+    if (!IsNumber(j)) {
+        ctx.Fail("expected a number, got " + j.dump());
+        return false;
+    }
+    out = j.get<float>();
+    return true;
+}
+
+bool FieldCodec<std::string>::Read(const Json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) {
+        ctx.Fail("expected a text, got " + j.dump());
+        return false;
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+bool FieldCodec<Vector2>::Read(const Json& j, Vector2& out, LoadContext& ctx) {
+    float v[2] = {0, 0};
+    if (!ReadFloats(j, v, 2, 2, ctx, "[x, y]")) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+bool FieldCodec<Vector3>::Read(const Json& j, Vector3& out, LoadContext& ctx) {
+    float v[3] = {0, 0, 0};
+    if (!ReadFloats(j, v, 2, 3, ctx, "[x, y] or [x, y, z]")) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+bool FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
+    if (j.is_string()) {
+        if (ParseHexColor(j.get<std::string>(), out)) return true;
+        ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+        return false;
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (!ReadFloats(j, v, 3, 4, ctx, "a colour [r, g, b] or [r, g, b, a] (0..1) or \"#RRGGBB\"")) return false;
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+bool FieldCodec<Gradient>::Read(const Json& j, Gradient& out, LoadContext& ctx) {
+    if (j.is_string() || j.is_array()) {
+        Color c;
+        if (!FieldCodec<Color>::Read(j, c, ctx)) return false;
+        out = Gradient::Solid(c);
+        return true;
+    }
+    if (!j.is_object() || !j.contains("colors")) {
+        ctx.Fail("expected a colour or {\"colors\": [[t, colour]...], \"alphas\": [[t, a]...]}, got " + j.dump());
+        return false;
+    }
+    Gradient g;
+    g.colorKeys.clear();
+    for (auto& key : j["colors"]) {
+        Color c;
+        if (!key.is_array() || key.size() != 2 || !IsNumber(key[0])) {
+            ctx.Fail("a gradient colour key is [t, colour], got " + key.dump());
+            return false;
+        }
+        if (!FieldCodec<Color>::Read(key[1], c, ctx)) return false;
+        g.colorKeys.push_back({key[0].get<float>(), c});
+    }
+    g.alphaKeys = {{0, 1}, {1, 1}};
+    if (j.contains("alphas")) {
+        g.alphaKeys.clear();
+        for (auto& key : j["alphas"]) {
+            if (!key.is_array() || key.size() != 2 || !IsNumber(key[0]) || !IsNumber(key[1])) {
+                ctx.Fail("a gradient alpha key is [t, alpha], got " + key.dump());
+                return false;
+            }
+            g.alphaKeys.push_back({key[0].get<float>(), key[1].get<float>()});
+        }
+    }
+    if (g.colorKeys.empty()) {
+        ctx.Fail("a gradient needs at least one colour key");
+        return false;
+    }
+    out = std::move(g);
+    return true;
+}
+
+bool FieldCodec<Layer>::Read(const Json& j, Layer& out, LoadContext& ctx) {
+    if (!j.is_string()) {
+        ctx.Fail("expected a layer name, got " + j.dump());
+        return false;
+    }
+    int l = ProjectSettings::Get().NameToLayer(j.get<std::string>());
+    if (l < 0) {
+        ctx.Fail("unknown layer " + j.dump());
+        return false;
+    }
+    out = Layer(l);
+    return true;
+}
+
+bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& ctx) {
+    if (j.is_string() && j.get<std::string>() == "Everything") {
+        out = LayerMask::Everything();
+        return true;
+    }
+    if (!j.is_array()) {
+        ctx.Fail("expected a list of layer names, got " + j.dump());
+        return false;
+    }
+    uint32_t mask = 0;
+    for (auto& n : j) {
+        int l = n.is_string() ? ProjectSettings::Get().NameToLayer(n.get<std::string>()) : -1;
+        if (l < 0) {
+            ctx.Fail("unknown layer " + n.dump() + " in mask");
+            return false;
+        }
+        mask |= 1u << l;
+    }
+    out = LayerMask(mask);
+    return true;
+}
+
+namespace detail {
+bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx) {
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1) {
+        ctx.Fail("expected a reference {\"ref\": \"Path/To/Object\"} or null, got " + j.dump());
+        return false;
+    }
+    path = j["ref"].get<std::string>();
+    return true;
+}
+}  // namespace detail
+
+template <> bool DecodeArg<bool>(const Json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+template <> bool DecodeArg<int>(const Json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    out = j.get<int>();
+    return true;
+}
+template <> bool DecodeArg<float>(const Json& j, float& out) {
+    if (!IsNumber(j)) return false;
+    out = j.get<float>();
+    return true;
+}
+template <> bool DecodeArg<std::string>(const Json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+void RegisterEngineTypes() { Register<Transform>("Transform"); }
+}  // namespace engine

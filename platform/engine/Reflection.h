@@ -1,0 +1,288 @@
+// The reflection registry: each component type registers, in one statement, its name, the fields
+// data may set and the methods editor events may call. Loading data goes through the field codecs
+// below; every problem is reported with file, object path, component and field.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ProjectSettings.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Where a load is and what went wrong; references are resolved once the whole tree exists.
+struct LoadContext {
+    std::string file;
+    std::string objectPath;
+    std::string component;
+    std::string field;
+    std::vector<std::string> errors;
+    std::vector<std::function<void(LoadContext&)>> deferred;
+    std::function<GameObject*(const std::string&)> resolve;
+
+    void Fail(const std::string& problem);
+    std::string Where() const;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component&, const Json&, LoadContext&)> read;
+};
+
+struct MethodInfo {
+    std::string name;
+    int arity = 0;
+    // Returns an empty string on success, else what was wrong with the arguments.
+    std::function<std::string(Component&, const std::vector<Json>&)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+    bool isTransform = false;
+
+    const FieldInfo* FindField(const std::string& n) const;
+    const MethodInfo* FindMethod(const std::string& n) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* Find(const std::type_info& type) const;
+    TypeInfo& Add(TypeInfo info);
+    size_t Count() const { return _byName.size(); }
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> _byName;
+    std::unordered_map<std::type_index, TypeInfo*> _byType;
+};
+
+// Enumerations are read by name.
+template <typename E>
+struct EnumNames {
+    static inline std::vector<std::pair<std::string, E>> names;
+};
+template <typename E>
+void RegisterEnum(std::vector<std::pair<std::string, E>> names) {
+    EnumNames<E>::names = std::move(names);
+}
+
+// ---- field codecs --------------------------------------------------------------------------
+
+template <typename T, typename = void>
+struct FieldCodec;
+
+template <typename T>
+bool ReadField(const Json& j, T& out, LoadContext& ctx) {
+    return FieldCodec<T>::Read(j, out, ctx);
+}
+
+template <>
+struct FieldCodec<bool> {
+    static bool Read(const Json& j, bool& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<int> {
+    static bool Read(const Json& j, int& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<float> {
+    static bool Read(const Json& j, float& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const Json& j, std::string& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Vector2> {
+    static bool Read(const Json& j, Vector2& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Vector3> {
+    static bool Read(const Json& j, Vector3& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Color> {
+    static bool Read(const Json& j, Color& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Gradient> {
+    static bool Read(const Json& j, Gradient& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<Layer> {
+    static bool Read(const Json& j, Layer& out, LoadContext& ctx);
+};
+template <>
+struct FieldCodec<LayerMask> {
+    static bool Read(const Json& j, LayerMask& out, LoadContext& ctx);
+};
+
+template <typename E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(const Json& j, E& out, LoadContext& ctx) {
+        if (!j.is_string()) {
+            ctx.Fail("expected the name of a value, got " + j.dump());
+            return false;
+        }
+        for (auto& [n, v] : EnumNames<E>::names) {
+            if (n == j.get<std::string>()) {
+                out = v;
+                return true;
+            }
+        }
+        std::string known;
+        for (auto& [n, v] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + n;
+        ctx.Fail("unknown value " + j.dump() + " (known: " + known + ")");
+        return false;
+    }
+};
+
+template <typename T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Fail("expected a list, got " + j.dump());
+            return false;
+        }
+        // Sized once: deferred reference resolution keeps the element addresses.
+        out.clear();
+        out.resize(j.size());
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
+        return ok;
+    }
+};
+
+// Object, transform and component references: {"ref": "Path/From/Root"}; null leaves them unset.
+namespace detail {
+bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx);
+}
+
+template <typename T>
+struct FieldCodec<Ref<T>> {
+    static bool Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.Reset();
+            return true;
+        }
+        std::string path;
+        if (!detail::ReadRefPath(j, path, ctx)) return false;
+        Ref<T>* target = &out;
+        ctx.deferred.push_back([target, path, where = ctx.Where()](LoadContext& c) {
+            GameObject* go = c.resolve ? c.resolve(path) : nullptr;
+            if (!go) {
+                c.errors.push_back(where + ": reference '" + path + "' names no object in this file");
+                return;
+            }
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *target = go;
+            } else if constexpr (std::is_same_v<T, Transform>) {
+                *target = go->transform();
+            } else {
+                T* comp = go->GetComponent<T>();
+                if (!comp) {
+                    c.errors.push_back(where + ": object '" + path + "' has no component of the referenced type");
+                    return;
+                }
+                *target = comp;
+            }
+        });
+        return true;
+    }
+};
+
+// ---- registration ----------------------------------------------------------------------------
+
+template <typename P>
+bool DecodeArg(const Json& j, P& out);
+template <> bool DecodeArg<bool>(const Json& j, bool& out);
+template <> bool DecodeArg<int>(const Json& j, int& out);
+template <> bool DecodeArg<float>(const Json& j, float& out);
+template <> bool DecodeArg<std::string>(const Json& j, std::string& out);
+
+template <typename T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    template <typename M, typename C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type or a base");
+        _info.fields.push_back({name, [member](Component& c, const Json& j, LoadContext& ctx) {
+                                    return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+
+    template <typename C, typename R, typename... P>
+    TypeBuilder& Method(const char* name, R (C::*method)(P...)) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to the registered type or a base");
+        MethodInfo m;
+        m.name = name;
+        m.arity = static_cast<int>(sizeof...(P));
+        m.invoke = [method](Component& c, const std::vector<Json>& args) -> std::string {
+            if (args.size() != sizeof...(P)) return "expects " + std::to_string(sizeof...(P)) + " argument(s)";
+            return Call(static_cast<T&>(c), method, args, std::index_sequence_for<P...>{});
+        };
+        _info.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    // Fields and methods of a registered base type, so subclasses need not repeat them.
+    template <typename B>
+    TypeBuilder& Base() {
+        static_assert(std::is_base_of_v<B, T>);
+        const TypeInfo* base = TypeRegistry::Get().Find(typeid(B));
+        if (base) {
+            _info.fields.insert(_info.fields.begin(), base->fields.begin(), base->fields.end());
+            _info.methods.insert(_info.methods.begin(), base->methods.begin(), base->methods.end());
+        }
+        return *this;
+    }
+
+private:
+    template <typename C, typename R, typename... P, size_t... I>
+    static std::string Call(T& obj, R (C::*method)(P...), const std::vector<Json>& args, std::index_sequence<I...>) {
+        std::tuple<std::decay_t<P>...> values;
+        bool ok = (DecodeArg(args[I], std::get<I>(values)) && ...);
+        if (!ok) return "argument of the wrong type";
+        (obj.*method)(std::get<I>(values)...);
+        return {};
+    }
+    TypeInfo& _info;
+};
+
+template <typename T>
+TypeBuilder<T> Register(const char* name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    }
+    info.isTransform = std::is_base_of_v<Transform, T>;
+    return TypeBuilder<T>(TypeRegistry::Get().Add(std::move(info)));
+}
+
+// Registers the engine's own component types; each module folder has one such function.
+void RegisterEngineTypes();
+
+}  // namespace engine

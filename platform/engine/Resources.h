@@ -1,0 +1,79 @@
+// Templates and scenes from data: Resources::Load reads assets/resources/PATH.json once, checks it
+// completely and caches it; Instantiate copies a template into the world. Scene files live in
+// assets/scenes/NAME.json.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Reflection.h"
+
+namespace engine {
+
+class Template {
+public:
+    Template(std::string path, std::string file, Json root) : _path(std::move(path)), _file(std::move(file)), _root(std::move(root)) {}
+    const std::string& path() const { return _path; }
+    const std::string& file() const { return _file; }
+    const std::string& name() const { return _name; }
+    const Json& root() const { return _root; }
+
+    // Builds a detached copy; errors (there should be none after a successful load) are logged.
+    std::optional<ObjectBundle> Build() const;
+
+private:
+    friend class Resources;
+    std::string _path, _file, _name;
+    Json _root;
+};
+
+// A field naming a template by resource path: {"template": "gamefx/IW_desvfx"}.
+class TemplateRef {
+public:
+    TemplateRef() = default;
+    explicit TemplateRef(std::string path) : _path(std::move(path)) {}
+    const std::string& path() const { return _path; }
+    bool IsSet() const { return !_path.empty(); }
+    // Loads on first use; null (and logged) when the template cannot be loaded.
+    std::shared_ptr<const Template> Get() const;
+    GameObject* Instantiate(Transform* parent = nullptr) const;
+    GameObject* Instantiate(Vector3 position, Vector3 euler = {}, Transform* parent = nullptr) const;
+
+private:
+    std::string _path;
+    mutable std::shared_ptr<const Template> _cached;
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Read(const Json& j, TemplateRef& out, LoadContext& ctx);
+};
+
+class Resources {
+public:
+    static std::shared_ptr<const Template> Load(const std::string& path);
+    static bool Exists(const std::string& path);
+    static std::string FilePath(const std::string& path);
+    static void ClearCache();
+    // Parses and checks a template from any file (the --level-file option, tools, tests).
+    static std::shared_ptr<const Template> LoadFile(const std::string& file, const std::string& path = "");
+    // Parses and checks a template held in memory.
+    static std::shared_ptr<const Template> FromJson(const Json& json, const std::string& label);
+
+private:
+    static inline std::unordered_map<std::string, std::shared_ptr<const Template>> s_cache;
+};
+
+class SceneFiles {
+public:
+    static std::string FilePath(const std::string& name);
+    // Builds every root object of the scene, detached; nullopt (with the reasons logged) on error.
+    static std::optional<std::vector<ObjectBundle>> Build(const std::string& name);
+    static std::optional<std::vector<ObjectBundle>> BuildJson(const Json& scene, const std::string& file);
+};
+
+}  // namespace engine

@@ -1,0 +1,251 @@
+// Templates and scenes from data: every field kind, references, editor events, the errors bad
+// files must give, and scene loads with persistent objects.
+#include <gtest/gtest.h>
+
+#include "platform/engine/EditorEvent.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+enum class Mode { Slow, Fast };
+
+class Everything : public Behaviour {
+public:
+    bool flag = false;
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    Vector2 dir;
+    Vector3 offset;
+    Color tint;
+    Gradient ramp;
+    Mode mode = Mode::Slow;
+    Layer layer;
+    LayerMask mask;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    Ref<Everything> peer;
+    TemplateRef spawn;
+    std::vector<Ref<GameObject>> list;
+    std::vector<float> numbers;
+    EditorEvent<> onFire;
+    EditorEvent<bool> onToggle;
+
+    int hits = 0;
+    float lastValue = 0;
+    bool lastBool = false;
+    void Hit() { ++hits; }
+    void SetValue(float v) { lastValue = v; }
+    void SetBool(bool b) { lastBool = b; }
+    int validated = 0;
+    void OnValidate() override { ++validated; }
+};
+
+void RegisterTestTypes() {
+    RegisterEngineTypes();
+    RegisterEnum<Mode>({{"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
+    Register<Everything>("Everything")
+        .Field("flag", &Everything::flag)
+        .Field("count", &Everything::count)
+        .Field("speed", &Everything::speed)
+        .Field("label", &Everything::label)
+        .Field("dir", &Everything::dir)
+        .Field("offset", &Everything::offset)
+        .Field("tint", &Everything::tint)
+        .Field("ramp", &Everything::ramp)
+        .Field("mode", &Everything::mode)
+        .Field("layer", &Everything::layer)
+        .Field("mask", &Everything::mask)
+        .Field("target", &Everything::target)
+        .Field("anchor", &Everything::anchor)
+        .Field("peer", &Everything::peer)
+        .Field("spawn", &Everything::spawn)
+        .Field("list", &Everything::list)
+        .Field("numbers", &Everything::numbers)
+        .Field("onFire", &Everything::onFire)
+        .Field("onToggle", &Everything::onToggle)
+        .Method("Hit", &Everything::Hit)
+        .Method("SetValue", &Everything::SetValue)
+        .Method("SetBool", &Everything::SetBool);
+}
+
+const char* PROJECT = R"({"tags": ["Untagged", "Player", "Saw"],
+  "layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "LineDrawn", "CantDrawOver"]})";
+
+class DataLoadingTest : public ::testing::Test {
+protected:
+    DataLoadingTest() {
+        dir.Write("settings/project.json", PROJECT);
+        dir.Write("resources/fx/puff.json", R"({"name": "puff", "root": {"name": "Puff"}})");
+        eng = std::make_unique<Engine>(EngineConfig{dir.path()});
+        RegisterTestTypes();
+    }
+    testsupport::TempDir dir;
+    std::unique_ptr<Engine> eng;
+};
+
+TEST_F(DataLoadingTest, EveryFieldKindLoads) {
+    dir.Write("resources/things/full.json", R"({"name": "full", "root": {
+      "name": "Root", "tag": "Saw", "layer": "LineDrawn", "position": [1, 2], "rotation": 30, "scale": [2, 3],
+      "components": [{"type": "Everything", "flag": true, "count": 7, "speed": 1.5, "label": "hi",
+        "dir": [1, 0], "offset": [1, 2, 3], "tint": "#FF000080",
+        "ramp": {"colors": [[0, [1, 0, 0]], [1, [0, 0, 1]]], "alphas": [[0, 1], [1, 0]]},
+        "mode": "Fast", "layer": "CantDrawOver", "mask": ["LineDrawn", "UI"],
+        "target": {"ref": "Child"}, "anchor": {"ref": "Child/Grand"}, "peer": {"ref": "."},
+        "spawn": {"template": "fx/puff"}, "list": [{"ref": "Child"}, {"ref": "Child/Grand"}],
+        "numbers": [1, 2.5],
+        "onFire": [{"target": "Child", "method": "SetActive", "args": [false]},
+                   {"target": ".", "component": "Everything", "method": "SetValue", "args": [4.5]}],
+        "onToggle": [{"target": ".", "component": "Everything", "method": "SetBool"}]}],
+      "children": [{"name": "Child", "children": [{"name": "Grand", "active": false}]}]}})");
+    auto t = Resources::Load("things/full");
+    ASSERT_TRUE(t);
+    GameObject* root = Instantiate(*t);
+    auto* e = root->GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(root->tag, "Saw");
+    EXPECT_EQ(root->layer(), 6);
+    EXPECT_EQ(root->transform()->localScale(), Vector3(2, 3, 1));
+    EXPECT_FLOAT_EQ(root->transform()->eulerAngles().z, 30);
+    EXPECT_TRUE(e->flag);
+    EXPECT_EQ(e->count, 7);
+    EXPECT_FLOAT_EQ(e->speed, 1.5f);
+    EXPECT_EQ(e->label, "hi");
+    EXPECT_EQ(e->offset, Vector3(1, 2, 3));
+    EXPECT_NEAR(e->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(e->ramp.Evaluate(0.5f).b, 0.5f, 1e-5);
+    EXPECT_NEAR(e->ramp.Evaluate(0.5f).a, 0.5f, 1e-5);
+    EXPECT_EQ(e->mode, Mode::Fast);
+    EXPECT_EQ(int(e->layer), 7);
+    EXPECT_TRUE(e->mask.Contains(6) && e->mask.Contains(5) && !e->mask.Contains(0));
+    ASSERT_TRUE(e->target);
+    EXPECT_EQ(e->target->name, "Child");
+    EXPECT_EQ(e->anchor->gameObject()->name, "Grand");
+    EXPECT_FALSE(e->anchor->gameObject()->activeSelf());
+    EXPECT_EQ(e->peer.Get(), e);
+    ASSERT_EQ(e->list.size(), 2u);
+    EXPECT_EQ(e->list[1]->name, "Grand");
+    EXPECT_EQ(e->numbers, (std::vector<float>{1, 2.5f}));
+    EXPECT_EQ(e->validated, 1) << "OnValidate ran on the instance before it entered the world";
+    GameObject* puff = e->spawn.Instantiate();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_EQ(puff->name, "Puff");
+
+    e->onFire.Invoke();
+    EXPECT_FALSE(e->target->activeSelf());
+    EXPECT_FLOAT_EQ(e->lastValue, 4.5f);
+    e->onToggle.Invoke(true);
+    EXPECT_TRUE(e->lastBool) << "a call without arguments takes the event's own value";
+    int codeCalls = 0;
+    auto id = e->onFire.AddListener([&codeCalls] { ++codeCalls; });
+    e->onFire.Invoke();
+    e->onFire.RemoveListener(id);
+    e->onFire.Invoke();
+    EXPECT_EQ(codeCalls, 1);
+}
+
+TEST_F(DataLoadingTest, ResourcesAreCachedAndMissingOnesReturnNull) {
+    auto a = Resources::Load("fx/puff");
+    auto b = Resources::Load("fx/puff");
+    EXPECT_EQ(a.get(), b.get());
+    LogCapture log;
+    EXPECT_EQ(Resources::Load("fx/none"), nullptr);
+    EXPECT_TRUE(log.Contains("fx/none"));
+    EXPECT_EQ(Resources::Load("../settings/project"), nullptr);
+}
+
+struct BadFile {
+    const char* label;
+    const char* content;
+    std::vector<const char*> mustMention;
+};
+
+class BadTemplateTest : public DataLoadingTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadTemplateTest, FailsWithAMessageNamingWhere) {
+    dir.Write("resources/bad/case.json", GetParam().content);
+    LogCapture log;
+    EXPECT_EQ(Resources::Load("bad/case"), nullptr);
+    ASSERT_GE(log.Count(LogLevel::Error), 1);
+    std::string all;
+    for (auto& l : log.Lines()) all += l.text + "\n";
+    EXPECT_NE(all.find("bad/case.json"), std::string::npos) << all;
+    for (const char* needle : GetParam().mustMention) EXPECT_NE(all.find(needle), std::string::npos) << needle << "\n" << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTemplateTest,
+    ::testing::Values(
+        BadFile{"not json", "{\"root\": {", {"not valid JSON"}},
+        BadFile{"no root", R"({"name": "x"})", {"root"}},
+        BadFile{"unknown component", R"({"root": {"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}})",
+                {"A/B", "Nope", "unknown component type"}},
+        BadFile{"unknown field", R"({"root": {"name": "A", "components": [{"type": "Everything", "sped": 1}]}})",
+                {"'A'", "Everything", "sped", "unknown field"}},
+        BadFile{"wrong type", R"({"root": {"name": "A", "components": [{"type": "Everything", "speed": "fast"}]}})",
+                {"Everything", "speed", "expected a number"}},
+        BadFile{"int as float", R"({"root": {"name": "A", "components": [{"type": "Everything", "count": 1.5}]}})",
+                {"count", "whole number"}},
+        BadFile{"bad enum", R"({"root": {"name": "A", "components": [{"type": "Everything", "mode": "Medium"}]}})",
+                {"mode", "Medium", "Slow, Fast"}},
+        BadFile{"bad layer", R"({"root": {"name": "A", "layer": "Lava"}})", {"layer", "Lava"}},
+        BadFile{"bad tag", R"({"root": {"name": "A", "tag": "Enemy"}})", {"Enemy"}},
+        BadFile{"dangling ref", R"({"root": {"name": "A", "components": [{"type": "Everything", "target": {"ref": "Ghost"}}]}})",
+                {"target", "Ghost"}},
+        BadFile{"missing template", R"({"root": {"name": "A", "components": [{"type": "Everything", "spawn": {"template": "fx/gone"}}]}})",
+                {"spawn", "fx/gone"}},
+        BadFile{"bad event method", R"({"root": {"name": "A", "components": [{"type": "Everything", "onFire": [{"target": ".", "component": "Everything", "method": "Explode"}]}]}})",
+                {"onFire", "Explode"}},
+        BadFile{"unknown object key", R"({"root": {"name": "A", "colour": 1}})", {"colour"}}),
+    [](const auto& info) {
+        std::string n = info.param.label;
+        for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST_F(DataLoadingTest, SceneLoadKeepsPersistentObjectsAndIgnoresUnknownScenes) {
+    dir.Write("scenes/First.json", R"({"name": "First", "objects": [{"name": "Keeper"}, {"name": "Local"}]})");
+    dir.Write("scenes/Second.json", R"({"name": "Second", "objects": [{"name": "Other",
+        "components": [{"type": "Everything", "target": {"ref": "Helper/Deep"}}]},
+        {"name": "Helper", "children": [{"name": "Deep"}]}]})");
+    ASSERT_TRUE(eng->LoadSceneNow("First"));
+    GameObject* keeper = eng->Find("Keeper");
+    DontDestroyOnLoad(keeper);
+    Ref<GameObject> local(eng->Find("Local"));
+
+    eng->LoadScene("Second");
+    EXPECT_TRUE(local) << "the load applies at the end of the frame";
+    eng->Frame(0.02f);
+    EXPECT_FALSE(local);
+    EXPECT_EQ(eng->Find("Keeper"), keeper);
+    EXPECT_EQ(eng->ActiveSceneName(), "Second");
+    auto* other = eng->Find("Other")->GetComponent<Everything>();
+    EXPECT_EQ(other->target->name, "Deep") << "scene references start at a root object's name";
+
+    LogCapture log;
+    eng->LoadScene("Nowhere");
+    eng->Frame(0.02f);
+    EXPECT_EQ(eng->ActiveSceneName(), "Second");
+    EXPECT_NE(eng->Find("Other"), nullptr);
+    EXPECT_TRUE(log.Contains("Nowhere", LogLevel::Error));
+}
+
+TEST_F(DataLoadingTest, AsyncSceneLoadCompletesAFrameLater) {
+    dir.Write("scenes/A.json", R"({"name": "A", "objects": [{"name": "InA"}]})");
+    auto op = eng->LoadSceneAsync("A");
+    EXPECT_FALSE(op->isDone());
+    eng->Frame(0.02f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_GT(op->progress(), 0);
+    eng->Frame(0.02f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1);
+    EXPECT_NE(eng->Find("InA"), nullptr);
+}
+
+}  // namespace

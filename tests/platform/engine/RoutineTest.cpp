@@ -1,0 +1,149 @@
+// Routine waits on the injected clock: scaled, real-time, predicates, fixed steps, nested routines,
+// and their end with the owner's deactivation or destruction.
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Behaviour {
+public:
+    std::vector<std::string> marks;
+    float scaledDone = -1, realDone = -1;
+    bool flag = false;
+
+    Routine Scaled(float s) {
+        co_await WaitForSeconds{s};
+        scaledDone = Time::unscaledTime();
+    }
+    Routine Real(float s) {
+        co_await WaitForSecondsRealtime{s};
+        realDone = Time::unscaledTime();
+    }
+    Routine Steps() {
+        marks.push_back("first@" + std::to_string(Time::frameCount()));
+        co_await NextFrame{};
+        marks.push_back("second@" + std::to_string(Time::frameCount()));
+        co_await WaitUntil{[this] { return flag; }};
+        marks.push_back("until@" + std::to_string(Time::frameCount()));
+        co_await WaitWhile{[this] { return flag; }};
+        marks.push_back("while@" + std::to_string(Time::frameCount()));
+    }
+    Routine Child() {
+        marks.push_back("child-start");
+        co_await WaitForSeconds{0.1f};
+        marks.push_back("child-end");
+    }
+    Routine Parent() {
+        marks.push_back("parent-start");
+        co_await Child();
+        marks.push_back("parent-end");
+    }
+    int fixedResumes = 0;
+    Routine Fixed() {
+        for (;;) {
+            co_await WaitForFixedUpdate{};
+            ++fixedResumes;
+        }
+    }
+    int ticks = 0;
+    Routine Forever() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    Engine eng;
+    Runner* r = eng.CreateGameObject("runner")->AddComponent<Runner>();
+};
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceThenOncePerFrame) {
+    r->StartCoroutine(r->Steps());
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"first@0"}));
+    eng.Frame(1 / 60.f);
+    eng.Frame(1 / 60.f);
+    r->flag = true;
+    eng.Frame(1 / 60.f);
+    r->flag = false;
+    eng.Frame(1 / 60.f);
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"first@0", "second@1", "until@3", "while@4"}));
+}
+
+struct TimedCase {
+    float timeScale;
+    float scaledSeconds;  // 1 s scaled wait finishes after this much unscaled time (<0: never)
+};
+
+class RoutineTimeScaleTest : public RoutineTest, public ::testing::WithParamInterface<TimedCase> {};
+
+TEST_P(RoutineTimeScaleTest, ScaledWaitsStretchRealTimeWaitsDoNot) {
+    Time::SetTimeScale(GetParam().timeScale);
+    r->StartCoroutine(r->Scaled(1.0f));
+    r->StartCoroutine(r->Real(1.0f));
+    eng.RunFor(2.5f, 0.05f);
+    EXPECT_NEAR(r->realDone, 1.0f, 0.051f);
+    if (GetParam().scaledSeconds < 0) EXPECT_EQ(r->scaledDone, -1);
+    else EXPECT_NEAR(r->scaledDone, GetParam().scaledSeconds, 0.051f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScaleTest,
+                         ::testing::Values(TimedCase{1.0f, 1.0f}, TimedCase{0.5f, 2.0f}, TimedCase{0.0f, -1}));
+
+TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
+    r->StartCoroutine(r->Parent());
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"parent-start", "child-start"}));
+    eng.RunFor(0.2f);
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
+}
+
+TEST_F(RoutineTest, FixedUpdateWaitsResumeOncePerFixedStep) {
+    r->StartCoroutine(r->Fixed());
+    eng.RunFor(1.0f, 0.01f);
+    EXPECT_EQ(r->fixedResumes, 50);
+}
+
+TEST_F(RoutineTest, DeactivationStopsRoutinesButDisablingDoesNot) {
+    r->StartCoroutine(r->Forever());
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->ticks, 2);
+    r->SetEnabled(false);
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->ticks, 3) << "a disabled behaviour's routine goes on";
+    r->SetEnabled(true);
+    r->gameObject()->SetActive(false);
+    eng.Frame(0.02f);
+    r->gameObject()->SetActive(true);
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->ticks, 3) << "deactivation ended the routine for good";
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopCoroutineAndDestroyEndRoutines) {
+    RoutineHandle h = r->StartCoroutine(r->Forever());
+    EXPECT_TRUE(h.IsRunning());
+    r->StopCoroutine(h);
+    eng.Frame(0.02f);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(r->ticks, 1);
+    r->StartCoroutine(r->Forever());
+    Destroy(r->gameObject());
+    eng.Frame(0.02f);
+    eng.Frame(0.02f);
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {
+    r->gameObject()->SetActive(false);
+    RoutineHandle h = r->StartCoroutine(r->Forever());
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(r->ticks, 0);
+}
+
+}  // namespace
