@@ -1,0 +1,97 @@
+// Reading the services configuration, member by member, so one bad value spoils only itself.
+#include "platform/services/ServicesConfig.h"
+
+#include <cmath>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+#include "platform/storage/AppDataFolder.h"
+
+namespace engine {
+
+namespace {
+
+std::mutex s_currentMutex;
+std::optional<ServicesConfig> s_current;
+
+void ReadBool(const nlohmann::json& value, std::string_view label, const std::string& key, bool& out) {
+    if (value.is_boolean()) {
+        out = value.get<bool>();
+        return;
+    }
+    Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, value.dump(), out);
+}
+
+}  // namespace
+
+ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view label) {
+    ServicesConfig config;
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Errorf("{}: not a JSON object; using the default services configuration", label);
+        return config;
+    }
+    for (const auto& [key, value] : root.items()) {
+        if (key == "online") {
+            ReadBool(value, label, key, config.online);
+        } else if (key == "servicesAvailable") {
+            ReadBool(value, label, key, config.servicesAvailable);
+        } else if (key == "adsFill") {
+            ReadBool(value, label, key, config.adsFill);
+        } else if (key == "analyticsReadyDelaySeconds") {
+            if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0)
+                config.analyticsReadyDelaySeconds = value.get<double>();
+            else
+                Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
+                            value.dump(), config.analyticsReadyDelaySeconds);
+        } else if (key == "remoteConfig") {
+            if (value.is_object())
+                config.remoteConfig = value;
+            else
+                Log::Errorf("{}: \"{}\" must be an object of values by key, got {}; using none", label, key,
+                            value.dump());
+        } else {
+            Log::Warningf("{}: unknown member \"{}\" is ignored", label, key);
+        }
+    }
+    return config;
+}
+
+ServicesConfig ServicesConfig::FromFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Errorf("Services configuration {} cannot be read; using the defaults", file.string());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return FromText(text.str(), file.string());
+}
+
+ServicesConfig ServicesConfig::FromDataFolder() {
+    const std::filesystem::path file = AppDataFolder::Root() / FILE_NAME;
+    std::string text;
+    if (!AppDataFolder::ReadAllText(file, text)) return {};
+    return FromText(text, file.string());
+}
+
+ServicesConfig ServicesConfig::Current() {
+    std::lock_guard lock(s_currentMutex);
+    if (!s_current) s_current = FromDataFolder();
+    return *s_current;
+}
+
+void ServicesConfig::SetCurrent(ServicesConfig config) {
+    std::lock_guard lock(s_currentMutex);
+    s_current = std::move(config);
+}
+
+void ServicesConfig::ResetCurrent() {
+    std::lock_guard lock(s_currentMutex);
+    s_current.reset();
+}
+
+}  // namespace engine

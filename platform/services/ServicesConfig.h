@@ -1,0 +1,41 @@
+// How the service stand-ins behave in this run, read from services.json in the app data folder or
+// from a file named on the command line. Anything missing or unusable keeps its default.
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class ServicesConfig {
+public:
+    static constexpr const char* FILE_NAME = "services.json";
+
+    // Whether the device reports a network at all.
+    bool online = true;
+    // Whether the outside SDKs start (a false value plays their failed start-up).
+    bool servicesAvailable = true;
+    // Whether ad networks fill requests.
+    bool adsFill = true;
+    // How long the analytics start-up takes before it reports itself usable.
+    double analyticsReadyDelaySeconds = 0;
+    // The server's remote-configuration values, by key.
+    nlohmann::json remoteConfig = nlohmann::json::object();
+
+    // A missing services.json gives the defaults silently; a given file that is missing is an error.
+    static ServicesConfig FromDataFolder();
+    static ServicesConfig FromFile(const std::filesystem::path& file);
+    // `label` names the source in messages. Text that is not a JSON object gives the defaults and
+    // an error; a member of the wrong type keeps its default with an error; unknown members warn.
+    static ServicesConfig FromText(std::string_view text, std::string_view label);
+
+    // The process-wide configuration: the data folder's on first use unless one was set. Any thread.
+    static ServicesConfig Current();
+    static void SetCurrent(ServicesConfig config);
+    // Forgets the current configuration, so the next Current() reads the data folder again.
+    static void ResetCurrent();
+};
+
+}  // namespace engine
