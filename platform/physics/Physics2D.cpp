@@ -1,0 +1,340 @@
+#include "platform/physics/Physics2D.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
+
+PhysicsWorld* ReadyWorld() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (w) w->Flush();
+    return w;
+}
+
+bool InMask(const Collider2D* c, LayerMask mask) { return c && mask.Contains(c->gameObject()->layer()); }
+
+float ClampDistance(float d) { return std::isfinite(d) ? std::min(d, Physics2D::MAX_CAST_DISTANCE) : Physics2D::MAX_CAST_DISTANCE; }
+
+RaycastHit2D MakeHit(Collider2D* c, Vector2 point, Vector2 normal, float distance, float length) {
+    RaycastHit2D hit;
+    hit.collider = c;
+    hit.rigidbody = c->attachedRigidbody();
+    hit.transform = hit.rigidbody ? hit.rigidbody->transform() : c->transform();
+    hit.point = point;
+    hit.normal = normal;
+    hit.distance = distance;
+    hit.fraction = length > 0 ? distance / length : 0;
+    return hit;
+}
+
+// Every fixture whose AABB overlaps the box, once per (fixture, child).
+template <typename F>
+void ForEachFixture(b2World& world, const b2AABB& box, F&& visit) {
+    struct Query : b2QueryCallback {
+        F* fn;
+        bool ReportFixture(b2Fixture* f) override { return (*fn)(f); }
+    } q;
+    q.fn = &visit;
+    world.QueryAABB(&q, box);
+}
+
+// Colliders that contain the point; casts from there ignore them.
+class Containing {
+public:
+    void Collect(b2World& world, b2Vec2 p) {
+        _list.clear();
+        b2AABB box;
+        box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+        box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+        ForEachFixture(world, box, [&](b2Fixture* f) {
+            Collider2D* c = ColliderOf(f);
+            if (c && !Has(c) && f->TestPoint(p)) _list.push_back(c);
+            return true;
+        });
+    }
+    bool Has(const Collider2D* c) const { return std::find(_list.begin(), _list.end(), c) != _list.end(); }
+
+private:
+    std::vector<Collider2D*> _list;
+};
+
+Containing& ContainingScratch() {
+    static Containing s;
+    return s;
+}
+
+bool Overlaps(b2Fixture* f, int32 child, const b2CircleShape& circle) {
+    return b2TestOverlap(&circle, 0, f->GetShape(), child, b2Transform(b2Vec2_zero, b2Rot(0)), f->GetBody()->GetTransform());
+}
+
+// Closest point of the fixture's surface to the point (the point itself when inside). Polygon skins
+// are left out, so the point lies on the face as drawn.
+b2Vec2 Closest(b2Fixture* f, int32 child, b2Vec2 point, float* gap) {
+    b2CircleShape dot;
+    dot.m_p = point;
+    dot.m_radius = 0;
+    b2DistanceInput in;
+    in.proxyA.Set(&dot, 0);
+    in.proxyB.Set(f->GetShape(), child);
+    in.transformA.SetIdentity();
+    in.transformB = f->GetBody()->GetTransform();
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    const float rounding = f->GetShape()->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0;
+    b2Vec2 toward = point - out.pointB;
+    const float len = toward.Normalize();
+    *gap = std::max(0.0f, len - rounding);
+    return len > rounding ? out.pointB + rounding * toward : point;
+}
+
+}  // namespace
+
+LayerMask Physics2D::DefaultRaycastLayers() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) return w->defaultRaycastLayers();
+    return LayerMask::DefaultRaycastLayers();
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance) {
+    return Raycast(origin, direction, distance, DefaultRaycastLayers());
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    RaycastHit2D best;
+    PhysicsWorld* w = ReadyWorld();
+    Vector2 dir = direction.normalized();
+    if (!w || dir == Vector2() || !(distance > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return best;
+    const float length = ClampDistance(distance);
+    const b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * length, origin.y + dir.y * length);
+    Containing& inside = ContainingScratch();
+    inside.Collect(w->world(), p1);
+
+    struct Callback : b2RayCastCallback {
+        LayerMask mask;
+        const Containing* inside;
+        b2Fixture* fixture = nullptr;
+        b2Vec2 point, normal;
+        float fraction = 1;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            Collider2D* c = ColliderOf(f);
+            if (!InMask(c, mask) || inside->Has(c)) return -1;
+            // Box2D reports hits in no particular order; clipping the ray keeps the nearest.
+            fixture = f;
+            point = p;
+            normal = n;
+            fraction = fr;
+            return fr;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.inside = &inside;
+    w->world().RayCast(&cb, p1, p2);
+    if (!cb.fixture) return best;
+    return MakeHit(ColliderOf(cb.fixture), V2(cb.point), V2(cb.normal), cb.fraction * length, length);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    std::vector<RaycastHit2D> hits;
+    PhysicsWorld* w = ReadyWorld();
+    Vector2 dir = direction.normalized();
+    if (!w || dir == Vector2() || !(distance > 0)) return hits;
+    const float length = ClampDistance(distance);
+    const b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * length, origin.y + dir.y * length);
+    Containing& inside = ContainingScratch();
+    inside.Collect(w->world(), p1);
+    struct Callback : b2RayCastCallback {
+        LayerMask mask;
+        const Containing* inside;
+        float length;
+        std::vector<RaycastHit2D>* hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            Collider2D* c = ColliderOf(f);
+            if (!InMask(c, mask) || inside->Has(c)) return -1;
+            for (auto& h : *hits) {
+                if (h.collider != c) continue;
+                if (fr * length < h.distance) h = MakeHit(c, V2(p), V2(n), fr * length, length);
+                return 1;
+            }
+            hits->push_back(MakeHit(c, V2(p), V2(n), fr * length, length));
+            return 1;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.inside = &inside;
+    cb.length = length;
+    cb.hits = &hits;
+    w->world().RayCast(&cb, p1, p2);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, LayerMask mask) {
+    return Raycast(start, end - start, (end - start).magnitude(), mask);
+}
+
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance) {
+    return CircleCast(origin, radius, direction, distance, DefaultRaycastLayers());
+}
+
+RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask) {
+    RaycastHit2D best;
+    PhysicsWorld* w = ReadyWorld();
+    if (!w || !(radius >= 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return best;
+    const Vector2 dir = direction.normalized();
+    const bool moving = dir != Vector2() && distance > 0;
+    const float length = moving ? ClampDistance(distance) : 0;
+    const b2Vec2 start(origin.x, origin.y);
+    const b2Vec2 end(origin.x + dir.x * length, origin.y + dir.y * length);
+    b2CircleShape circle;
+    circle.m_p = start;
+    circle.m_radius = radius;
+
+    Containing& inside = ContainingScratch();
+    if (moving) inside.Collect(w->world(), start);
+
+    b2AABB box;
+    box.lowerBound.Set(std::min(start.x, end.x) - radius, std::min(start.y, end.y) - radius);
+    box.upperBound.Set(std::max(start.x, end.x) + radius, std::max(start.y, end.y) + radius);
+    float bestDistance = std::numeric_limits<float>::max();
+    float bestGap = std::numeric_limits<float>::max();
+    ForEachFixture(w->world(), box, [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (!InMask(c, mask)) return true;
+        if (moving && inside.Has(c)) return true;
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            if (Overlaps(f, child, circle)) {
+                // Touching at the start: distance 0; among several, the one nearest the centre.
+                float gap = 0;
+                const b2Vec2 near = Closest(f, child, start, &gap);
+                if (bestDistance > 0 || gap < bestGap) {
+                    b2Vec2 n = start - near;
+                    if (n.Normalize() < b2_epsilon) n = moving ? b2Vec2(-dir.x, -dir.y) : b2Vec2_zero;
+                    best = MakeHit(c, V2(near), V2(n), 0, length);
+                    bestDistance = 0;
+                    bestGap = gap;
+                }
+                continue;
+            }
+            if (!moving || bestDistance == 0) continue;
+            b2ShapeCastInput in;
+            in.proxyA.Set(f->GetShape(), child);
+            in.transformA = f->GetBody()->GetTransform();
+            in.proxyB.Set(&circle, 0);
+            in.transformB.SetIdentity();
+            in.translationB = end - start;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) continue;
+            const float d = out.lambda * length;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = MakeHit(c, V2(out.point), V2(out.normal), d, length);
+            }
+        }
+        return true;
+    });
+    return best;
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius) {
+    return OverlapCircle(point, radius, DefaultRaycastLayers());
+}
+
+Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, LayerMask mask) {
+    return CircleCast(point, radius, Vector2(), 0, mask).collider;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
+    std::vector<Collider2D*> out;
+    PhysicsWorld* w = ReadyWorld();
+    if (!w || !(radius >= 0)) return out;
+    b2CircleShape circle;
+    circle.m_p.Set(point.x, point.y);
+    circle.m_radius = radius;
+    b2AABB box;
+    box.lowerBound.Set(point.x - radius, point.y - radius);
+    box.upperBound.Set(point.x + radius, point.y + radius);
+    ForEachFixture(w->world(), box, [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (!InMask(c, mask) || std::find(out.begin(), out.end(), c) != out.end()) return true;
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+            if (Overlaps(f, child, circle)) {
+                out.push_back(c);
+                break;
+            }
+        return true;
+    });
+    return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point) { return OverlapPoint(point, DefaultRaycastLayers()); }
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask mask) {
+    PhysicsWorld* w = ReadyWorld();
+    if (!w) return nullptr;
+    Collider2D* found = nullptr;
+    const b2Vec2 p(point.x, point.y);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    ForEachFixture(w->world(), box, [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (InMask(c, mask) && f->TestPoint(p)) {
+            found = c;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, LayerMask mask) {
+    std::vector<Collider2D*> out;
+    PhysicsWorld* w = ReadyWorld();
+    if (!w) return out;
+    const b2Vec2 p(point.x, point.y);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    ForEachFixture(w->world(), box, [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (InMask(c, mask) && f->TestPoint(p) && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+        return true;
+    });
+    return out;
+}
+
+Vector2 Physics2D::gravity() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) return w->gravity();
+    return ProjectSettings::Get().gravity;
+}
+
+void Physics2D::SetGravity(Vector2 g) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(g);
+}
+
+void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return;
+    ProjectSettings::Get().SetLayersCollide(layerA, layerB, !ignore);
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->RefilterAll();
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layerA, int layerB) {
+    return !ProjectSettings::Get().LayersCollide(layerA, layerB);
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "platform/physics/PhysicsTypes.h"
+
+#include "platform/engine/Reflection.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    RegisterEnum<RigidbodyType2D>({{"Dynamic", RigidbodyType2D::Dynamic},
+                                   {"Kinematic", RigidbodyType2D::Kinematic},
+                                   {"Static", RigidbodyType2D::Static}});
+    RegisterEnum<RigidbodyConstraints2D>({{"None", RigidbodyConstraints2D::None},
+                                          {"FreezePositionX", RigidbodyConstraints2D::FreezePositionX},
+                                          {"FreezePositionY", RigidbodyConstraints2D::FreezePositionY},
+                                          {"FreezePosition", RigidbodyConstraints2D::FreezePosition},
+                                          {"FreezeRotation", RigidbodyConstraints2D::FreezeRotation},
+                                          {"FreezeAll", RigidbodyConstraints2D::FreezeAll}});
+    RegisterEnum<CollisionDetectionMode2D>({{"Discrete", CollisionDetectionMode2D::Discrete},
+                                            {"Continuous", CollisionDetectionMode2D::Continuous}});
+    RegisterEnum<ForceMode2D>({{"Force", ForceMode2D::Force}, {"Impulse", ForceMode2D::Impulse}});
+
+    Register<Rigidbody2D>("Rigidbody2D")
+        .Field("bodyType", &Rigidbody2D::_bodyType)
+        .Field("simulated", &Rigidbody2D::_simulated)
+        .Field("mass", &Rigidbody2D::_mass)
+        .Field("useAutoMass", &Rigidbody2D::_useAutoMass)
+        .Field("drag", &Rigidbody2D::_drag)
+        .Field("angularDrag", &Rigidbody2D::_angularDrag)
+        .Field("gravityScale", &Rigidbody2D::_gravityScale)
+        .Field("freezeRotation", &Rigidbody2D::_freezeRotation)
+        .Field("constraints", &Rigidbody2D::_constraints)
+        .Field("collisionDetectionMode", &Rigidbody2D::_collisionDetectionMode)
+        .Field("velocity", &Rigidbody2D::_velocity)
+        .Field("angularVelocity", &Rigidbody2D::_angularVelocity)
+        .Method("WakeUp", &Rigidbody2D::WakeUp)
+        .Method("Sleep", &Rigidbody2D::Sleep)
+        .Method("SetIsKinematic", &Rigidbody2D::SetIsKinematic)
+        .Method("SetSimulated", &Rigidbody2D::SetSimulated)
+        .Method("SetGravityScale", &Rigidbody2D::SetGravityScale);
+    Register<Collider2D>("Collider2D")
+        .Field("isTrigger", &Collider2D::_isTrigger)
+        .Field("offset", &Collider2D::_offset)
+        .Field("density", &Collider2D::_density)
+        .Field("friction", &Collider2D::_friction)
+        .Field("bounciness", &Collider2D::_bounciness)
+        .Method("SetIsTrigger", &Collider2D::SetIsTrigger);
+    Register<CircleCollider2D>("CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::_radius);
+    Register<BoxCollider2D>("BoxCollider2D")
+        .Base<Collider2D>()
+        .Field("size", &BoxCollider2D::_size)
+        .Field("edgeRadius", &BoxCollider2D::_edgeRadius);
+    Register<PolygonCollider2D>("PolygonCollider2D").Base<Collider2D>().Field("points", &PolygonCollider2D::_points);
+    Register<EdgeCollider2D>("EdgeCollider2D")
+        .Base<Collider2D>()
+        .Field("points", &EdgeCollider2D::_points)
+        .Field("edgeRadius", &EdgeCollider2D::_edgeRadius);
+}
+
+}  // namespace engine
