@@ -79,6 +79,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnApplicationPause(bool) {}
+    // Behaviours that never use FixedUpdate, Update or LateUpdate (colliders, renderers) return
+    // false so the frame loop does not visit them.
+    virtual bool UsesFrameCallbacks() const { return true; }
 
     // Runs the routine's first step at once; later steps resume in the frame loop.
     RoutineHandle StartCoroutine(Routine routine);
@@ -89,6 +92,7 @@ private:
     friend class Engine;
     friend class Component;
     bool _enabled = true;
+    bool _listed = false;
 };
 
 }  // namespace engine

@@ -67,34 +67,12 @@ void Engine::Frame(float unscaledDt) {
     RunFixedSteps();
     RunStarts();
 
-    const size_t objectCount = _objects.size();
-    for (size_t i = 0; i < objectCount; ++i) {
-        GameObject* o = _objects[i].get();
-        if (!o->_activeInHierarchy) continue;
-        for (size_t k = 0; k < o->_components.size() && o->_activeInHierarchy; ++k) {
-            Component* c = o->_components[k].get();
-            if (c->IsBehaviour() && c->_started && !c->_destroyDone) {
-                auto* b = static_cast<Behaviour*>(c);
-                if (b->_enabled) b->Update();
-            }
-        }
-    }
+    ForEachFrameBehaviour([](Behaviour& b) { b.Update(); });
 
     _routines.ResumeFrame();
     for (auto& m : _modules) m->AdvanceTweens(Time::s_deltaTime, unscaledDt);
 
-    const size_t lateCount = _objects.size();
-    for (size_t i = 0; i < lateCount; ++i) {
-        GameObject* o = _objects[i].get();
-        if (!o->_activeInHierarchy) continue;
-        for (size_t k = 0; k < o->_components.size() && o->_activeInHierarchy; ++k) {
-            Component* c = o->_components[k].get();
-            if (c->IsBehaviour() && c->_started && !c->_destroyDone) {
-                auto* b = static_cast<Behaviour*>(c);
-                if (b->_enabled) b->LateUpdate();
-            }
-        }
-    }
+    ForEachFrameBehaviour([](Behaviour& b) { b.LateUpdate(); });
 
     for (auto& m : _modules) m->Render(FixedInterpolation());
 
@@ -102,6 +80,24 @@ void Engine::Frame(float unscaledDt) {
     ProcessDestroyed();
     for (auto& m : _modules) m->EndOfFrame();
     ApplySceneLoad();
+}
+
+template <typename F>
+void Engine::ForEachFrameBehaviour(F&& call) {
+    // Behaviours added during the pass wait for the next one; their Start has not run yet anyway.
+    const size_t n = _frameBehaviours.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = _frameBehaviours[i];
+        if (b->_started && b->_enabled && !b->_destroyDone && b->_gameObject->_activeInHierarchy) call(*b);
+    }
+}
+
+void Engine::ListForFrames(Component& c) {
+    if (!c.IsBehaviour()) return;
+    auto& b = static_cast<Behaviour&>(c);
+    if (b._listed || !b.UsesFrameCallbacks()) return;
+    b._listed = true;
+    _frameBehaviours.push_back(&b);
 }
 
 void Engine::RunFor(float seconds, float frameDt) {
@@ -115,18 +111,7 @@ void Engine::RunFixedSteps() {
     while (_accumulator + 1e-6f >= _fixedStepSeconds && steps < _maxFixedSteps) {
         Time::s_inFixedStep = true;
         Time::s_fixedTime += _fixedStepSeconds;
-        const size_t objectCount = _objects.size();
-        for (size_t i = 0; i < objectCount; ++i) {
-            GameObject* o = _objects[i].get();
-            if (!o->_activeInHierarchy) continue;
-            for (size_t k = 0; k < o->_components.size() && o->_activeInHierarchy; ++k) {
-                Component* c = o->_components[k].get();
-                if (c->IsBehaviour() && c->_started && !c->_destroyDone) {
-                    auto* b = static_cast<Behaviour*>(c);
-                    if (b->_enabled) b->FixedUpdate();
-                }
-            }
-        }
+        ForEachFrameBehaviour([](Behaviour& b) { b.FixedUpdate(); });
         for (auto& m : _modules) m->FixedStep(_fixedStepSeconds);
         Time::s_inFixedStep = false;
         _routines.ResumeFixed();
@@ -165,6 +150,7 @@ GameObject* Engine::Adopt(ObjectBundle bundle, Transform* parent) {
     for (auto& o : bundle.objects) {
         added.push_back(o.get());
         o->_inWorld = true;
+        for (auto& c : o->_components) ListForFrames(*c);
         _objects.push_back(std::move(o));
     }
     for (GameObject* o : added) {
@@ -203,6 +189,7 @@ void Engine::Disable(Component& c) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+    ListForFrames(c);
     if (c._gameObject->_activeInHierarchy) AwakeAndEnable(c);
 }
 
@@ -311,6 +298,8 @@ void Engine::ProcessDestroyed() {
             Transform* p = o->_transform->_parent;
             if (p && !p->gameObject()->_destroyMarked) o->_transform->DetachFromParent();
         }
+        if (!dying.empty() || !dyingComponents.empty())
+            std::erase_if(_frameBehaviours, [](Behaviour* b) { return b->_destroyDone; });
         for (Component* c : dyingComponents) {
             auto& list = c->_gameObject->_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

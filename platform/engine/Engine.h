@@ -125,6 +125,8 @@ public:
     void OnLayerChanged(GameObject& object);
 
 private:
+    template <typename F> void ForEachFrameBehaviour(F&& call);
+    void ListForFrames(Component& c);
     void RunFixedSteps();
     void RunStarts();
     void AwakeAndEnable(Component& c);
@@ -145,6 +147,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::vector<Ref<Behaviour>> _pendingStarts;
+    // Behaviours with frame callbacks in creation order; destroyed ones leave at the end of the frame.
+    std::vector<Behaviour*> _frameBehaviours;
     struct DelayedDestroy { Ref<GameObject> object; double at; };
     std::vector<DelayedDestroy> _delayedDestroys;
     bool _anyDestroyMarked = false;

@@ -21,6 +21,7 @@ class PhysicsWorld;
 
 class Collider2D : public Behaviour {
 public:
+    bool UsesFrameCallbacks() const override { return false; }
     ~Collider2D() override;
 
     bool isTrigger() const { return _isTrigger; }

@@ -209,3 +209,32 @@ TEST_F(LifecycleTest, TransformWorldValuesFollowParent) {
 }
 
 }  // namespace
+
+namespace {
+
+class Silent : public Recorder {
+public:
+    bool UsesFrameCallbacks() const override { return false; }
+};
+
+TEST_F(LifecycleTest, BehavioursWithoutFrameCallbacksStillGetLifecycleCalls) {
+    GameObject* o = eng.CreateGameObject("o");
+    auto* s = Add<Silent>(o, "s");
+    eng.Frame(0.02f);
+    EXPECT_EQ(s->updates, 0);
+    EXPECT_EQ(Take(), (Calls{"s.Awake", "s.OnEnable", "s.Start@1"}));
+    o->SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"s.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, ManyCreatedAndDestroyedKeepUpdatingTheRest) {
+    GameObject* keep = eng.CreateGameObject("keep");
+    auto* k = keep->AddComponent<Recorder>();
+    for (int i = 0; i < 50; ++i) Destroy(eng.CreateGameObject("tmp")->AddComponent<Recorder>()->gameObject());
+    eng.Frame(0.02f);
+    eng.Frame(0.02f);
+    EXPECT_EQ(k->updates, 2);
+    EXPECT_EQ(eng.Objects().size(), 1u);
+}
+
+}  // namespace
