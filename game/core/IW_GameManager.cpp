@@ -1,0 +1,57 @@
+// The level is created while the scene is still being built, so every level component has been
+// created before any component's first frame.
+#include "game/core/IW_GameManager.h"
+
+#include <fmt/format.h>
+
+#include "game/core/DataPlayer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+
+std::string IW_GameManager::LevelPath(int level) {
+    return fmt::format(LEVEL_PATH_FORMAT, level);
+}
+
+void IW_GameManager::Awake() {
+    if (!levelFileOverride.empty()) {
+        auto templ = engine::Resources::LoadFile(levelFileOverride);
+        if (!templ || !engine::Instantiate(*templ))
+            engine::Log::Errorf("The level file \"{}\" could not be played", levelFileOverride);
+        _cameraFitted = FitCamera();
+        return;
+    }
+    const int level = DataPlayer::GetLevelIndex();
+    if (!CreateLevel(level)) {
+        DataPlayer::SetLevelIndex(level - 1);
+        if (!CreateLevel(level - 1)) {
+            // Stepping back further on every start would walk the stored progress down a level per
+            // launch; keep the player's level and leave the scene without a level instead.
+            DataPlayer::SetLevelIndex(level);
+            engine::Log::Errorf(
+                "No level template for level {} nor for level {} (\"{}\"); the scene has no level", level,
+                level - 1, LevelPath(level - 1));
+        }
+    }
+    _cameraFitted = FitCamera();
+}
+
+void IW_GameManager::Start() {
+    if (!_cameraFitted) _cameraFitted = FitCamera();
+}
+
+bool IW_GameManager::CreateLevel(int level) {
+    auto templ = engine::Resources::Load(LevelPath(level));
+    return templ && engine::Instantiate(*templ) != nullptr;
+}
+
+bool IW_GameManager::FitCamera() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return false;
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    camera->orthographicSize = height / width * REFERENCE_WIDTH_PIXELS / PIXELS_PER_UNIT;
+    return true;
+}

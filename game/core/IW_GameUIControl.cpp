@@ -1,0 +1,169 @@
+// One controller per level scene. The first of UIGameWin and UIGameOver decides the level; the
+// popups that follow come on the tween module's real-time clock, so they appear even while an ad
+// holds the time scale at 0, and are dropped if the level scene is gone by then.
+#include "game/core/IW_GameUIControl.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "game/core/DataPlayer.h"
+#include "game/shell/AudioManage.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/IW_FreeMess.h"
+#include "game/shell/SceneNames.h"
+#include "game/shell/ShowRewardedController.h"
+#include "game/shell/UIManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+// Levels 6, 11, 16, ...: where the rating prompt may come.
+bool IsRatingLevel(int level) {
+    return (level - 1) % 5 == 0;
+}
+
+}  // namespace
+
+int IW_GameUIControl::_levelIndex() const {
+    return DataPlayer::GetLevelIndex();
+}
+
+int IW_GameUIControl::GetTimeCountdown() const {
+    const int index = _levelIndex() - 1;
+    if (!LevelData || index < 0 || index >= static_cast<int>(LevelData->allLevelDatas.size()))
+        return DEFAULT_PROTECT_SECONDS;
+    return LevelData->allLevelDatas[static_cast<size_t>(index)].timeProtect;
+}
+
+void IW_GameUIControl::Awake() {
+    Instance = this;
+    if (auto* label = _levelTxt.Get()) label->text = fmt::format("Level {0}", _levelIndex());
+}
+
+void IW_GameUIControl::Start() {
+    hintRemain = DataPlayer::GetHintCount();
+    ShowHintCount();
+    if (auto* audio = AudioManage::Instance.Get()) audio->PlayBackgroundSound();
+    const int level = _levelIndex();
+    GameAnalytics::LogLevelStart(level);
+    if (level >= 5 && IsRatingLevel(level) && !DataPlayer::Rated() && DataPlayer::canShowrate)
+        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoRate();
+    hint = engine::GameObject::Find(HINT_OBJECT_NAME);
+    if (auto* guide = hint.Get()) {
+        guide->SetActive(false);
+        // The first two levels teach the game with the guide line in view.
+        if (level == 1 || level == 2) guide->SetActive(true);
+    }
+}
+
+void IW_GameUIControl::Update() {
+    SetAdsLampVisible(hintRemain <= 0);
+}
+
+void IW_GameUIControl::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void IW_GameUIControl::UIGameWin() {
+    if (wasPassPlay) return;
+    if (auto* audio = AudioManage::Instance.Get()) audio->StopBackgroundSound();
+    const int played = _levelIndex();
+    GameAnalytics::LogLevelPassed(played);
+    DataPlayer::NextLevel();
+    if (DataPlayer::GetLevelIndex() > maxLevel) DataPlayer::SetLevelIndex(LOOP_BACK_LEVEL);
+    wasPassPlay = true;
+    if (auto* effect = winfx.Get()) effect->SetActive(true);
+    engine::Tweens::DelayedCall(this, POPUP_DELAY_SECONDS, [] {
+        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoGameWin();
+    });
+    if (IsRatingLevel(DataPlayer::GetLevelIndex())) DataPlayer::canShowrate = true;
+    onLevelDecided.Invoke(played, true);
+}
+
+void IW_GameUIControl::UIGameOver() {
+    if (wasPassPlay) return;
+    if (auto* audio = AudioManage::Instance.Get()) audio->StopBackgroundSound();
+    GameAnalytics::LogLevelFail(_levelIndex());
+    wasPassPlay = true;
+    engine::Tweens::DelayedCall(this, POPUP_DELAY_SECONDS, [] {
+        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoGameOver();
+    });
+    onLevelDecided.Invoke(_levelIndex(), false);
+}
+
+void IW_GameUIControl::UIGameHint() {
+    if (hintRemain <= 0) {
+        if (auto* placement = hintRewardedController.Get()) placement->Show();
+        return;
+    }
+    if (auto* guide = hint.Get()) guide->SetActive(true);
+    --hintRemain;
+    DataPlayer::SetHintCount(hintRemain);
+    ShowHintCount();
+    SetAdsLampVisible(false);
+}
+
+void IW_GameUIControl::UIGameSetting() {
+    DataPlayer::canShowrate = false;
+    engine::Tweens::KillAll();
+    engine::Engine::Current().LoadScene(SceneNames::MAIN_MENU);
+    if (auto* menu = UIManager::Instance.Get()) menu->ShowHome();
+}
+
+void IW_GameUIControl::UpdateMyHint() {
+    hintRemain = DataPlayer::GetHintCount();
+    ShowHintCount();
+}
+
+void IW_GameUIControl::OnRewardClosedUIGameHint(bool success) {
+    GrantHint(success);
+}
+
+void IW_GameUIControl::OnRewardClosedUIGameHint2(bool success) {
+    GrantHint(success);
+}
+
+void IW_GameUIControl::OnRewardCLosedUIGameSkip(bool success) {
+    if (!success) return;
+    UIGameWin();
+    engine::Time::SetTimeScale(1);
+}
+
+void IW_GameUIControl::ShowFail() {
+    auto* popups = IW_FreeMess::Instance.Get();
+    if (!popups) return;
+    popups->GotoFreeMess("Warning", "Video not available", "OK");
+    if (auto* badge = popups->panelAds.Get()) badge->SetActive(false);
+    // Bound to the popup controller: the listener ends with it.
+    if (auto* ok = popups->okFreeMess.Get())
+        ok->onClick.AddListener([popups] { popups->CloseFreeMessFunc(); }, popups);
+}
+
+void IW_GameUIControl::Show() {
+    engine::Time::SetTimeScale(1);
+}
+
+void IW_GameUIControl::ShowHintCount() {
+    if (auto* label = hintRemainTxt.Get()) label->text = std::to_string(hintRemain);
+}
+
+void IW_GameUIControl::SetAdsLampVisible(bool visible) {
+    engine::Image* badge = adsLamp.Get();
+    if (!badge) return;
+    engine::GameObject* object = badge->gameObject();
+    if (object->activeSelf() != visible) object->SetActive(visible);
+}
+
+void IW_GameUIControl::GrantHint(bool success) {
+    if (!success) return;
+    ++hintRemain;
+    DataPlayer::SetHintCount(hintRemain);
+    ShowHintCount();
+    engine::Time::SetTimeScale(1);
+}

@@ -1,0 +1,41 @@
+// The app's one sound manager: background music, effects and jingles, and vibration, each gated by
+// the player's switches. It survives scene loads; copies brought by later scenes remove themselves.
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+class AudioManage : public engine::Behaviour {
+public:
+    static inline engine::Ref<AudioManage> Instance;
+
+    engine::Ref<engine::AudioSource> source;
+    engine::Ref<engine::AudioSource> bgSource;
+    engine::AudioClipPtr winSound;
+    engine::AudioClipPtr loseSound;
+    engine::AudioClipPtr clickButtonSound;
+    engine::AudioClipPtr bombSound;
+    engine::AudioClipPtr daibacSound;
+    engine::AudioClipPtr stickmanDie;
+    bool canSfx = true;
+    bool canVib = true;
+    bool canMusic = true;
+
+    void PlayBackgroundSound();
+    void StopBackgroundSound();
+    void TurnBGMusic(bool turnMode);
+    void ReSetSound();
+    void PlayerClickSound();
+    void SoundPlayBomb();
+    void SoundPlayStickmanDie();
+    void SoundPlayDaiBac();
+    void PlayerWinSound();
+    void PlayerLoseSound();
+    void PlayerVib();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};

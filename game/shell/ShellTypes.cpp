@@ -1,0 +1,99 @@
+// Registration of the shell components: their data fields and the methods buttons and editor
+// events call. The advertising types must be registered first (the rewarded placement's base).
+#include "game/shell/ShellTypes.h"
+
+#include "game/shell/AudioManage.h"
+#include "game/shell/HandTutorial.h"
+#include "game/shell/IW_FreeMess.h"
+#include "game/shell/IW_SceneLoader.h"
+#include "game/shell/PersistentSceneObject.h"
+#include "game/shell/ShowRewardedController.h"
+#include "game/shell/UIManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Reflection.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "sdk/ads/AdsTypes.h"
+#include "sdk/ads/BaseShowRewardedController.h"
+
+void RegisterShellTypes() {
+    using engine::Register;
+    RegisterAdsTypes();
+    Register<AudioManage>("AudioManage")
+        .Field("source", &AudioManage::source)
+        .Field("bgSource", &AudioManage::bgSource)
+        .Field("winSound", &AudioManage::winSound)
+        .Field("loseSound", &AudioManage::loseSound)
+        .Field("clickButtonSound", &AudioManage::clickButtonSound)
+        .Field("bombSound", &AudioManage::bombSound)
+        .Field("daibacSound", &AudioManage::daibacSound)
+        .Field("stickmanDie", &AudioManage::stickmanDie)
+        .Method("PlayBackgroundSound", &AudioManage::PlayBackgroundSound)
+        .Method("StopBackgroundSound", &AudioManage::StopBackgroundSound)
+        .Method("TurnBGMusic", &AudioManage::TurnBGMusic)
+        .Method("ReSetSound", &AudioManage::ReSetSound)
+        .Method("PlayerClickSound", &AudioManage::PlayerClickSound)
+        .Method("PlayerWinSound", &AudioManage::PlayerWinSound)
+        .Method("PlayerLoseSound", &AudioManage::PlayerLoseSound);
+    Register<IW_SceneLoader>("IW_SceneLoader")
+        .Method("ReplayLevel", &IW_SceneLoader::ReplayLevel)
+        .Method("SkipLevelTest", &IW_SceneLoader::SkipLevelTest)
+        .Method("BackLevelTest", &IW_SceneLoader::BackLevelTest);
+    Register<PersistentSceneObject>("PersistentSceneObject")
+        .Field("debugConsole", &PersistentSceneObject::debugConsole);
+    Register<HandTutorial>("HandTutorial")
+        .Field("point", &HandTutorial::point)
+        .Field("timeMove", &HandTutorial::timeMove)
+        .Field("visual", &HandTutorial::visual)
+        .Method("HideHand", &HandTutorial::HideHand);
+    Register<UIManager>("UIManager")
+        .Field("UiHome", &UIManager::UiHome)
+        .Field("Canvas", &UIManager::Canvas)
+        .Method("ShowHome", &UIManager::ShowHome);
+    Register<IW_FreeMess>("IW_FreeMess")
+        .Field("panelGameOver", &IW_FreeMess::panelGameOver)
+        .Field("btRetry", &IW_FreeMess::btRetry)
+        .Field("panelGameWin", &IW_FreeMess::panelGameWin)
+        .Field("btNext", &IW_FreeMess::btNext)
+        .Field("panelRate", &IW_FreeMess::panelRate)
+        .Field("btLater", &IW_FreeMess::btLater)
+        .Field("btRate", &IW_FreeMess::btRate)
+        .Field("xRate", &IW_FreeMess::xRate)
+        .Field("panelGameSetting", &IW_FreeMess::panelGameSetting)
+        .Field("xSetting", &IW_FreeMess::xSetting)
+        .Field("btPolicy", &IW_FreeMess::btPolicy)
+        .Field("panelGameFreeMess", &IW_FreeMess::panelGameFreeMess)
+        .Field("xFreeMess", &IW_FreeMess::xFreeMess)
+        .Field("okFreeMess", &IW_FreeMess::okFreeMess)
+        .Field("txtTilteFreeMess", &IW_FreeMess::txtTilteFreeMess)
+        .Field("txtGuideFreeMess", &IW_FreeMess::txtGuideFreeMess)
+        .Field("okGuideFreeMess", &IW_FreeMess::okGuideFreeMess)
+        .Field("panelAds", &IW_FreeMess::panelAds)
+        .Field("panelPrivacy", &IW_FreeMess::panelPrivacy)
+        .Field("panelNoInternet", &IW_FreeMess::panelNoInternet)
+        .Field("skipRewardedController", &IW_FreeMess::skipRewardedController)
+        .Method("GotoGameWin", &IW_FreeMess::GotoGameWin)
+        .Method("GotoGameOver", &IW_FreeMess::GotoGameOver)
+        .Method("GameOver", &IW_FreeMess::GameOver)
+        .Method("GotoRate", &IW_FreeMess::GotoRate)
+        .Method("GotoSettings", &IW_FreeMess::GotoSettings)
+        .Method("GotoFreeMess", &IW_FreeMess::GotoFreeMess)
+        .Method("SetButtonGuideFreeMess", &IW_FreeMess::SetButtonGuideFreeMess)
+        .Method("SkipFunc", &IW_FreeMess::SkipFunc)
+        .Method("NextFunc", &IW_FreeMess::NextFunc)
+        .Method("RetryFunc", &IW_FreeMess::RetryFunc)
+        .Method("LaterFunc", &IW_FreeMess::LaterFunc)
+        .Method("RateFunc", &IW_FreeMess::RateFunc)
+        .Method("CloseSettingFunc", &IW_FreeMess::CloseSettingFunc)
+        .Method("CloseFreeMessFunc", &IW_FreeMess::CloseFreeMessFunc)
+        .Method("OpenBrevikLink", &IW_FreeMess::OpenBrevikLink)
+        .Method("OnRewardCLosedUIGameSkip", &IW_FreeMess::OnRewardCLosedUIGameSkip)
+        .Method("OnRewardClosedUIGameHint2", &IW_FreeMess::OnRewardClosedUIGameHint2)
+        .Method("ShowFail", &IW_FreeMess::ShowFail)
+        .Method("Show", &IW_FreeMess::Show)
+        .Method("ConstantlyCheckInternet", &IW_FreeMess::ConstantlyCheckInternet);
+    Register<ShowRewardedController>("ShowRewardedController")
+        .Base<NimbrelFoundation::Ads::Impl::BaseShowRewardedController>();
+}

@@ -1,0 +1,4 @@
+// Registration of the shell components for data.
+#pragma once
+
+void RegisterShellTypes();

@@ -1,0 +1,4 @@
+// Registration of the advertising components for data.
+#pragma once
+
+void RegisterAdsTypes();
