@@ -1,0 +1,23 @@
+// Only the linear velocity is held, once per frame: a dynamic body drifts by the gravity of one
+// frame at most and may still turn.
+#include "game/levelobjects/activation/IdleRigidbody.h"
+
+void IdleRigidbody::Awake() {
+    rb = GetComponent<engine::Rigidbody2D>();
+}
+
+void IdleRigidbody::Start() {
+    _lineFinished.Bind(this, &IdleRigidbody::StartUsePhysics);
+}
+
+void IdleRigidbody::Update() {
+    if (!canUsePhysic && rb) rb->SetVelocity({0, 0});
+}
+
+void IdleRigidbody::OnDestroy() {
+    _lineFinished.Unbind();
+}
+
+void IdleRigidbody::StartUsePhysics() {
+    canUsePhysic = true;
+}

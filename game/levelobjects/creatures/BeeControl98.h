@@ -1,0 +1,23 @@
+// A swarm of bees held in place until the line is finished, then let loose as falling bodies; the
+// bees themselves carry the danger marker, so reaching the character ends the level.
+#pragma once
+
+#include <vector>
+
+#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/physics/Rigidbody2D.h"
+
+class BeeControl98 : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Rigidbody2D>> bees;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    void StartVisualBee();
+
+private:
+    LineFinishedHandler<BeeControl98> _lineFinished;
+};

@@ -1,0 +1,27 @@
+// A dropper: when the line is finished it carries its bombs (its children) to a target and
+// releases them there, in list order.
+#pragma once
+
+#include <vector>
+
+#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/engine/Transform.h"
+#include "platform/physics/Rigidbody2D.h"
+
+class ManDropBomb49 : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Rigidbody2D>> rbs;
+    float timeMoving = 0;
+    engine::Ref<engine::Transform> target;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void StartMoving();
+    void ReleaseBombs();
+
+    LineFinishedHandler<ManDropBomb49> _lineFinished;
+};

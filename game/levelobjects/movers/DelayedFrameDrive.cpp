@@ -1,0 +1,40 @@
+// The start delay is a real-time delayed call bound to the component, so it also ends at time
+// scale 0 and never fires into a level that has been left.
+#include "game/levelobjects/movers/DelayedFrameDrive.h"
+
+#include "platform/engine/Time.h"
+#include "platform/tween/Tweens.h"
+
+void DelayedFrameDrive::Awake() {
+    rb = GetComponent<engine::Rigidbody2D>();
+    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+}
+
+void DelayedFrameDrive::Start() {
+    _lineFinished.Bind(this, &DelayedFrameDrive::SwitchSpeed);
+}
+
+void DelayedFrameDrive::OnDestroy() {
+    _lineFinished.Unbind();
+}
+
+void DelayedFrameDrive::SwitchSpeed() {
+    engine::Tweens::DelayedCall(this, START_DELAY_SECONDS, [this] { BeginMoving(); });
+}
+
+void DelayedFrameDrive::BeginMoving() {
+    if (!_stopped) canMoving = true;
+    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+}
+
+void DelayedFrameDrive::Drive(bool alongX) {
+    if (!canMoving || !rb) return;
+    const float speed = _normalSpeed * engine::Time::deltaTime();
+    const engine::Vector2 v = rb->velocity();
+    rb->SetVelocity(alongX ? engine::Vector2(speed, v.y) : engine::Vector2(v.x, speed));
+}
+
+void DelayedFrameDrive::StopForGood() {
+    _stopped = true;
+    canMoving = false;
+}

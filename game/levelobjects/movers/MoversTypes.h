@@ -1,0 +1,4 @@
+// Registration of the moving, rotating and scaling hazards for data.
+#pragma once
+
+void RegisterMoversTypes();

@@ -1,0 +1,22 @@
+// Owns its flash from creation, like the delayed cannon.
+#include "game/levelobjects/projectiles/BulletAddFx.h"
+
+#include "game/levelobjects/projectiles/LevelEffects.h"
+#include "game/levelobjects/projectiles/LevelSounds.h"
+
+void BulletAddFx::Awake() {
+    bulletShotFx = LevelEffects::PrepareHidden(LevelEffects::BULLET_SHOT_FX_PATH);
+}
+
+void BulletAddFx::Start() {
+    _lineFinished.Bind(this, &BulletAddFx::PlayShotFx);
+}
+
+void BulletAddFx::OnDestroy() {
+    _lineFinished.Unbind();
+}
+
+void BulletAddFx::PlayShotFx() {
+    LevelEffects::Show(bulletShotFx.Get(), transform()->position(), transform()->eulerAngles());
+    LevelSounds::PlayCannonShot();
+}

@@ -1,0 +1,16 @@
+// Fires through the launcher the delayed cannon uses too.
+#include "game/levelobjects/projectiles/CanonShootBullet.h"
+
+#include "game/levelobjects/projectiles/BulletLauncher.h"
+
+void CanonShootBullet::Start() {
+    _lineFinished.Bind(this, &CanonShootBullet::StartShoot);
+}
+
+void CanonShootBullet::OnDestroy() {
+    _lineFinished.Unbind();
+}
+
+void CanonShootBullet::StartShoot() {
+    BulletLauncher::Fire(bulletPrefap, shootStart.Get(), forceBullet);
+}
