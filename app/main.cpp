@@ -1,1 +1,253 @@
-int main(){}
+// inkward: parses the command line, starts the game and runs the window loop or the headless loop.
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "game/core/DataPlayer.h"
+#include "game/core/IW_GameManager.h"
+#include "game/core/IW_GameUIControl.h"
+#include "game/shell/GameRuntime.h"
+#include "game/shell/SceneNames.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/ScriptedPointerSource.h"
+#include "platform/input/SdlPointerSource.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+#include "platform/services/ServicesConfig.h"
+#include "platform/storage/AppDataFolder.h"
+#include "platform/storage/KeyValueStore.h"
+
+using engine::Vector2;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+// A headless run without --seconds stops this long after its level was decided, or at the cap.
+constexpr float SETTLE_AFTER_DECISION = 1.5f;
+constexpr float HEADLESS_CAP_SECONDS = 120.0f;
+// An autoplayed level that is still undecided after this much game time counts as undecided.
+constexpr float AUTOPLAY_LEVEL_CAP_SECONDS = 40.0f;
+
+struct LevelOutcome {
+    bool decided = false;
+    bool won = false;
+    int level = 0;
+    double at = 0;
+};
+
+LevelOutcome g_outcome;
+double g_levelStartedAt = 0;
+
+void PrintResult(int level, const char* result, double seconds) {
+    std::printf("{\"event\":\"level_result\",\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f}\n", level, result, seconds);
+    std::fflush(stdout);
+}
+
+Vector2 WorldToScreen(Vector2 world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return world;
+    engine::Vector3 s = cam->WorldToScreenPoint(engine::Vector3(world.x, world.y, 0));
+    return {s.x, s.y};
+}
+
+// The guide line of the running level: the world positions of the "Hint" object's children.
+std::vector<Vector2> GuidePoints() {
+    std::vector<Vector2> points;
+    for (auto& o : engine::Engine::Current().Objects()) {
+        if (o->name != "Hint" || o->IsMarkedForDestroy()) continue;
+        for (engine::Transform* child : o->transform()->children()) points.push_back(child->position());
+        break;
+    }
+    return points;
+}
+
+class App {
+public:
+    explicit App(const CommandLine& cl) : _cl(cl) {}
+
+    int Run() {
+        if (!SetUpData()) return 1;
+        GameRuntimeOptions options;
+        options.display = _cl.headless ? (_cl.screenshot.empty() ? DisplayMode::None : DisplayMode::Offscreen)
+                                       : DisplayMode::Window;
+        options.sound = !_cl.headless;
+        GameRuntime runtime(options);
+        _runtime = &runtime;
+        IW_GameUIControl::onLevelDecided.Subscribe([](int level, bool won) {
+            if (g_outcome.decided) return;
+            g_outcome = {true, won, level, engine::Time::timeAsDouble()};
+        });
+        if (!_cl.levelFile.empty()) IW_GameManager::levelFileOverride = _cl.levelFile;
+
+        int status = 0;
+        if (_cl.autoplayFrom > 0) {
+            status = Autoplay();
+        } else {
+            if (_cl.level > 0) DataPlayer::SetLevelIndex(_cl.level);
+            if (!StartLevel()) return 1;
+            if (!_cl.headless) {
+                auto* sdl = runtime.input().SetSource(
+                    std::make_unique<engine::SdlPointerSource>(engine::Screen::width(), engine::Screen::height()));
+                (void)sdl;
+            }
+            if (!SetScriptedInput()) return 1;
+            status = _cl.headless ? RunHeadless() : RunWindow();
+        }
+        if (!_cl.screenshot.empty()) {
+            runtime.render().RenderNow();
+            if (!runtime.render().SaveScreenshot(_cl.screenshot)) status = 1;
+        }
+        IW_GameUIControl::onLevelDecided.Clear();
+        _runtime = nullptr;
+        engine::KeyValueStore::CloseDefault();
+        return status;
+    }
+
+private:
+    bool SetUpData() {
+        if (!_cl.dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(_cl.dataDir, ec);
+            if (ec) {
+                std::fprintf(stderr, "inkward: cannot use --data-dir %s: %s\n", _cl.dataDir.c_str(), ec.message().c_str());
+                return false;
+            }
+            engine::AppDataFolder::SetRoot(std::filesystem::absolute(_cl.dataDir));
+        }
+        engine::KeyValueStore::SetDefaultPath((engine::AppDataFolder::Root() / "settings.db").string());
+        if (!_cl.services.empty()) {
+            auto config = engine::ServicesConfig::FromFile(_cl.services);
+            engine::ServicesConfig::SetCurrent(config);
+        } else {
+            engine::ServicesConfig::SetCurrent(engine::ServicesConfig::FromDataFolder());
+        }
+        return true;
+    }
+
+    bool StartLevel() {
+        g_outcome = {};
+        if (!_runtime->engine().LoadSceneNow(SceneNames::GAME)) return false;
+        g_levelStartedAt = engine::Time::timeAsDouble();
+        return true;
+    }
+
+    bool SetScriptedInput() {
+        if (_cl.hasDraw) {
+            auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(_cl.draw));
+            src->SetWorldToScreen(WorldToScreen);
+        } else if (!_cl.script.empty()) {
+            std::string error;
+            auto src = engine::ScriptedPointerSource::FromFile(_cl.script, error);
+            if (!src) {
+                std::fprintf(stderr, "inkward: %s\n", error.c_str());
+                return false;
+            }
+            src->SetWorldToScreen(WorldToScreen);
+            _runtime->input().SetSource(std::move(src));
+        }
+        return true;
+    }
+
+    void ReportIfDecided() {
+        if (g_outcome.decided && !_reported) {
+            _reported = true;
+            PrintResult(g_outcome.level, g_outcome.won ? "won" : "lost", g_outcome.at - g_levelStartedAt);
+        }
+    }
+
+    int RunHeadless() {
+        engine::Engine& eng = _runtime->engine();
+        const bool limited = _cl.seconds > 0;
+        const double end = engine::Time::timeAsDouble() + (limited ? _cl.seconds : HEADLESS_CAP_SECONDS);
+        while (engine::Time::timeAsDouble() + 1e-9 < end) {
+            eng.Frame(FRAME);
+            ReportIfDecided();
+            if (!limited && g_outcome.decided && engine::Time::timeAsDouble() > g_outcome.at + SETTLE_AFTER_DECISION) break;
+        }
+        return 0;
+    }
+
+    int RunWindow() {
+        engine::Engine& eng = _runtime->engine();
+        auto last = std::chrono::steady_clock::now();
+        const double end = _cl.seconds > 0 ? engine::Time::timeAsDouble() + _cl.seconds : -1;
+        for (;;) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) return 0;
+                if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return 0;
+                _runtime->input().HandleEvent(e);
+            }
+            auto now = std::chrono::steady_clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            eng.Frame(dt);
+            ReportIfDecided();
+            if (end > 0 && engine::Time::timeAsDouble() >= end) return 0;
+        }
+    }
+
+    int Autoplay() {
+        engine::Engine& eng = _runtime->engine();
+        int status = 0;
+        for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level) {
+            DataPlayer::SetLevelIndex(level);
+            if (!StartLevel()) return 1;
+            eng.Frame(FRAME);
+            std::vector<Vector2> points = GuidePoints();
+            if (points.size() < 2) {
+                engine::Log::Errorf("Level {} has no guide line to draw", level);
+                status = 1;
+                PrintResult(level, "undecided", 0);
+                continue;
+            }
+            auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(points));
+            src->SetWorldToScreen(WorldToScreen);
+            const double end = engine::Time::timeAsDouble() + AUTOPLAY_LEVEL_CAP_SECONDS;
+            while (!g_outcome.decided && engine::Time::timeAsDouble() < end) eng.Frame(FRAME);
+            if (g_outcome.decided) {
+                PrintResult(level, g_outcome.won ? "won" : "lost", g_outcome.at - g_levelStartedAt);
+            } else {
+                PrintResult(level, "undecided", engine::Time::timeAsDouble() - g_levelStartedAt);
+            }
+            _runtime->input().SetSource<engine::PointerSource>(nullptr);
+        }
+        return status;
+    }
+
+    const CommandLine& _cl;
+    GameRuntime* _runtime = nullptr;
+    bool _reported = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = CommandLine::Parse(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "inkward: %s\n%s", error.c_str(), CommandLine::Usage());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cl->headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+    }
+    return App(*cl).Run();
+}

@@ -1,0 +1,27 @@
+// The options of the inkward command, parsed with clear errors for bad input.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+struct CommandLine {
+    std::string dataDir;
+    bool headless = false;
+    int level = 0;  // 0: the stored level
+    std::string levelFile;
+    std::vector<engine::Vector2> draw;
+    bool hasDraw = false;
+    std::string script;
+    float seconds = 0;  // 0: no limit (a window) or until the levels are decided (headless autoplay)
+    std::string screenshot;
+    int autoplayFrom = 0, autoplayTo = 0;
+    std::string services;
+    bool help = false;
+
+    // Parses argv; on error returns nullopt and sets `error` to a message naming the option.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
