@@ -82,6 +82,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
         } else if (a == "--services") {
             if (!value(c.services)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
@@ -89,6 +91,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (c.hasDraw && !c.script.empty()) {
         error = "--draw and --script cannot be used together";
+        return std::nullopt;
+    }
+    if (!c.scene.empty() && (c.autoplayFrom > 0 || c.level > 0 || !c.levelFile.empty())) {
+        error = "--scene opens a scene of its own; leave out --level, --level-file and --autoplay";
         return std::nullopt;
     }
     if (c.autoplayFrom > 0 && (c.hasDraw || !c.script.empty())) {
@@ -109,5 +115,6 @@ const char* CommandLine::Usage() {
            "  --seconds S                    stop after S seconds of game time\n"
            "  --screenshot FILE.png          save the last frame as a picture\n"
            "  --autoplay A-B                 play levels A to B, each by drawing its guide line\n"
-           "  --services FILE                the services configuration to use\n";
+           "  --services FILE                the services configuration to use\n"
+           "  --scene NAME                   open this scene instead of the game (Sandbox shows the engine)\n";
 }

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string screenshot;
     int autoplayFrom = 0, autoplayTo = 0;
     std::string services;
+    std::string scene;  // a scene to open instead of the game (e.g. Sandbox)
     bool help = false;
 
     // Parses argv; on error returns nullopt and sets `error` to a message naming the option.

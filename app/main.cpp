@@ -136,7 +136,8 @@ private:
 
     bool StartLevel() {
         g_outcome = {};
-        if (!_runtime->engine().LoadSceneNow(SceneNames::GAME)) return false;
+        const std::string scene = _cl.scene.empty() ? std::string(SceneNames::GAME) : _cl.scene;
+        if (!_runtime->engine().LoadSceneNow(scene)) return false;
         g_levelStartedAt = engine::Time::timeAsDouble();
         return true;
     }
