@@ -3,6 +3,8 @@
 // on ReSetSound, so playback never reads the store.
 #include "game/shell/AudioManage.h"
 
+#include "game/shell/PersistentSingleton.h"
+
 #include "game/core/DataPlayer.h"
 #include "game/shell/Vibration.h"
 #include "platform/audio/AudioClips.h"
@@ -25,15 +27,8 @@ void OneShot(engine::AudioSource* source, const engine::AudioClipPtr& clip) {
 }  // namespace
 
 void AudioManage::Awake() {
-    if (Instance && Instance.Get() != this) {
-        // A later scene brought its own manager: switch its object off at once (a source of it set
-        // to play on awake may have started), then remove it.
-        gameObject()->SetActive(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    // A copy is switched off at once: a source of it set to play on awake may have started.
+    if (!KeepFirstPersistent(this, Instance)) return;
     // Scenes may leave the clips unnamed; the game's own sounds are the fallback.
     LoadIfUnset(winSound, "win");
     LoadIfUnset(loseSound, "lose");

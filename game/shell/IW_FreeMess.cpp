@@ -2,6 +2,8 @@
 // across scene loads; each flow closes what it opened.
 #include "game/shell/IW_FreeMess.h"
 
+#include "game/shell/PersistentSingleton.h"
+
 #include <filesystem>
 
 #include "game/core/DataPlayer.h"
@@ -41,14 +43,8 @@ void MusicOn() {
 }  // namespace
 
 void IW_FreeMess::Awake() {
-    if (Instance && Instance.Get() != this) {
-        // Its panels and timer must not come alive beside the ones in use.
-        gameObject()->SetActive(false);
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    // A copy's panels and timer must not come alive beside the ones in use.
+    KeepFirstPersistent(this, Instance);
 }
 
 void IW_FreeMess::Start() {

@@ -10,30 +10,12 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/FileWrite.h"
 #include "platform/storage/AppDataFolder.h"
 
 namespace engine {
 
 namespace {
-
-std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-bool WriteFully(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool EndsInsideLine(int fd) {
     struct stat info {};

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/engine/Log.h"
+#include "platform/storage/FileWrite.h"
 
 namespace engine {
 
@@ -18,25 +19,6 @@ std::filesystem::path AppDataFolder::s_root;
 bool AppDataFolder::s_rootCreated = false;
 
 namespace {
-
-std::string ErrnoText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
-bool WriteFully(int fd, std::string_view text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // Makes a rename in the folder itself survive a power loss. Some file systems cannot sync a folder;
 // the file's own contents are synced already, so a failure here is not worth reporting.
