@@ -203,6 +203,8 @@ private:
         int status = 0;
         for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level) {
             DataPlayer::SetLevelIndex(level);
+            // The player being simulated plays on; the rating prompt would cover the level.
+            DataPlayer::canShowrate = false;
             if (!StartLevel()) return 1;
             eng.Frame(FRAME);
             std::vector<Vector2> points = GuidePoints();
