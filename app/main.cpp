@@ -20,6 +20,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/input/SdlPointerSource.h"
+#include "platform/net/Reachability.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
@@ -131,6 +132,9 @@ private:
         } else {
             engine::ServicesConfig::SetCurrent(engine::ServicesConfig::FromDataFolder());
         }
+        // The configuration plays the device's network state for demos and tests.
+        if (!engine::ServicesConfig::Current().online)
+            engine::Reachability::SetOverride(engine::NetworkReachability::NotReachable);
         return true;
     }
 

@@ -51,6 +51,7 @@ void RegisterCoreTypes() {
         .Method("UIGameOver", &IW_GameUIControl::UIGameOver)
         .Method("UIGameHint", &IW_GameUIControl::UIGameHint)
         .Method("UIGameSetting", &IW_GameUIControl::UIGameSetting)
+        .Method("UIGameSkip", &IW_GameUIControl::UIGameSkip)
         .Method("UpdateMyHint", &IW_GameUIControl::UpdateMyHint)
         .Method("OnRewardClosedUIGameHint", &IW_GameUIControl::OnRewardClosedUIGameHint)
         .Method("OnRewardClosedUIGameHint2", &IW_GameUIControl::OnRewardClosedUIGameHint2)

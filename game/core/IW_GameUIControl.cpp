@@ -97,6 +97,10 @@ void IW_GameUIControl::UIGameOver() {
     onLevelDecided.Invoke(_levelIndex(), false);
 }
 
+void IW_GameUIControl::UIGameSkip() {
+    if (auto* popups = IW_FreeMess::Instance.Get()) popups->SkipFunc();
+}
+
 void IW_GameUIControl::UIGameHint() {
     if (hintRemain <= 0) {
         if (auto* placement = hintRewardedController.Get()) placement->Show();

@@ -49,6 +49,9 @@ public:
     void UIGameOver();
     void UIGameHint();
     void UIGameSetting();
+    // The level screen's skip button: the popup controller lives on from the first scene, while the
+    // button is rebuilt with every level, so the call goes through its Instance.
+    void UIGameSkip();
     void UpdateMyHint();
     void OnRewardClosedUIGameHint(bool success);
     void OnRewardClosedUIGameHint2(bool success);
