@@ -2,6 +2,8 @@
 // nothing rather than being undone by the kinematic switch that follows.
 #include "game/levelobjects/activation/KinematicImpulseBody.h"
 
+#include "platform/engine/GameObject.h"
+
 void KinematicImpulseBody::Start() {
     rb = GetComponent<engine::Rigidbody2D>();
     if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
