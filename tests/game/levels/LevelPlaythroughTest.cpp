@@ -29,7 +29,7 @@ namespace {
 using engine::Vector2;
 
 constexpr int FIRST_LEVEL = 1;
-constexpr int LAST_LEVEL = 10;
+constexpr int LAST_LEVEL = 40;
 constexpr float FRAME = 1.0f / 60.0f;
 // Drawing the longest guide takes about 6 s, then the 3 s countdown runs.
 constexpr double WIN_WITHIN_SECONDS = 20.0;
