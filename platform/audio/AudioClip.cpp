@@ -24,23 +24,23 @@ std::shared_ptr<const AudioClip> AudioClip::LoadWav(const std::string& file, con
         Log::Warningf("Audio clip '{}' not found ({}); it plays nothing", name, file);
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &bytes)) {
+    if (!SDL_LoadWAV(file.c_str(), &wavFormat, &samples, &bytes)) {
         Log::Warningf("Audio clip '{}' cannot be read from {} ({}); it plays nothing", name, file,
                       SDL_GetError());
         return nullptr;
     }
     SDL_FreeWAV(samples);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0) {
         Log::Warningf("Audio clip '{}' in {} has no usable sample format; it plays nothing", name, file);
         return nullptr;
     }
     const Uint32 frames = bytes / static_cast<Uint32>(frameBytes);
-    const float length = static_cast<float>(static_cast<double>(frames) / spec.freq);
-    return std::make_shared<const AudioClip>(name, file, length, spec.freq, spec.channels);
+    const float length = static_cast<float>(static_cast<double>(frames) / wavFormat.freq);
+    return std::make_shared<const AudioClip>(name, file, length, wavFormat.freq, wavFormat.channels);
 }
 
 bool FieldCodec<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadContext& ctx) {
