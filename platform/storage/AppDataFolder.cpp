@@ -95,7 +95,10 @@ bool AppDataFolder::WriteAllText(const std::filesystem::path& path, std::string_
 
     // A unique name in the same folder, so the rename stays on one file system and two writers of
     // the same file never share a temporary.
-    std::string temp = (folder / ("." + target->filename().string() + ".tmp-XXXXXX")).string();
+    std::string tempName = ".";
+    tempName += target->filename().string();
+    tempName += ".tmp-XXXXXX";
+    std::string temp = (folder / tempName).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         Log::Errorf("Cannot write {}: no temporary file: {}", target->string(), ErrnoText(errno));
