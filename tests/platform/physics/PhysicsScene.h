@@ -19,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "support/PhysicsBuilders.h"
 #include "support/TempDir.h"
 
 namespace physicstest {
@@ -64,7 +65,7 @@ private:
     }
 };
 
-class PhysicsScene : public ::testing::Test {
+class PhysicsScene : public ::testing::Test, protected testsupport::PhysicsBuilders {
 protected:
     PhysicsScene() : eng(MakeConfig(dir)) {
         RegisterEngineTypes();
@@ -92,23 +93,6 @@ protected:
         o->transform()->SetPosition(position);
         o->SetLayer(layer);
         return o;
-    }
-    Rigidbody2D* Body(GameObject* o, RigidbodyType2D type) {
-        auto* rb = o->AddComponent<Rigidbody2D>();
-        rb->SetBodyType(type);
-        return rb;
-    }
-    BoxCollider2D* Box(GameObject* o, Vector2 size, bool trigger = false) {
-        auto* c = o->AddComponent<BoxCollider2D>();
-        c->SetSize(size);
-        c->SetIsTrigger(trigger);
-        return c;
-    }
-    CircleCollider2D* Circle(GameObject* o, float radius, bool trigger = false) {
-        auto* c = o->AddComponent<CircleCollider2D>();
-        c->SetRadius(radius);
-        c->SetIsTrigger(trigger);
-        return c;
     }
     ContactLog* Listen(GameObject* o) { return o->AddComponent<ContactLog>(); }
     // A static floor whose top is at y = 0.

@@ -22,6 +22,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
+#include "support/PhysicsBuilders.h"
 #include "support/TempDir.h"
 
 namespace creaturestest {
@@ -30,7 +31,7 @@ using namespace engine;
 
 inline constexpr float FRAME = 0.02f;
 
-class CreatureScene : public ::testing::Test {
+class CreatureScene : public ::testing::Test, protected testsupport::PhysicsBuilders {
 protected:
     CreatureScene() : eng(MakeConfig(dir)) {
         RegisterEngineTypes();
@@ -64,23 +65,6 @@ protected:
         o->transform()->SetPosition(position);
         o->tag = tag;
         return o;
-    }
-    Rigidbody2D* Body(GameObject* o, RigidbodyType2D type) {
-        auto* rb = o->AddComponent<Rigidbody2D>();
-        rb->SetBodyType(type);
-        return rb;
-    }
-    BoxCollider2D* Box(GameObject* o, Vector2 size, bool trigger = false) {
-        auto* c = o->AddComponent<BoxCollider2D>();
-        c->SetSize(size);
-        c->SetIsTrigger(trigger);
-        return c;
-    }
-    CircleCollider2D* Circle(GameObject* o, float radius, bool trigger = false) {
-        auto* c = o->AddComponent<CircleCollider2D>();
-        c->SetRadius(radius);
-        c->SetIsTrigger(trigger);
-        return c;
     }
     // A static floor whose top is at `top`.
     GameObject* Ground(float top = 0, const std::string& name = "ground") {
