@@ -244,8 +244,10 @@ void ReportRatio(benchmark::State& state, int kind, double total, const char* wh
                 mean / g_at50[kind]);
 }
 
-// The physics part: the new circle and points, then one physics step (push, Box2D, pull, contacts).
-void BM_AcceptLinePoint(benchmark::State& state) {
+// Accepting one point: the new circle and points, then `step`; the point is taken back afterwards
+// so every iteration measures the same line length.
+template <typename Step>
+void AcceptLinePoint(benchmark::State& state, int kind, const char* what, Step step) {
     DrawnLine d(static_cast<int>(state.range(0)));
     double total = 0;
     for (auto _ : state) {
@@ -253,33 +255,24 @@ void BM_AcceptLinePoint(benchmark::State& state) {
         const double seconds = SecondsFor([&] {
             added = d.AddCircle(d.points.back());
             d.edge->SetPoints(d.points);
-            d.physics->FixedStep(0.02f);
+            step(d);
         });
         state.SetIterationTime(seconds);
         total += seconds;
         d.Undo(added);
     }
-    ReportRatio(state, 0, total, "accept line point, physics step");
+    ReportRatio(state, kind, total, what);
+}
+
+// The physics part: one physics step (push, Box2D, pull, contacts).
+void BM_AcceptLinePoint(benchmark::State& state) {
+    AcceptLinePoint(state, 0, "accept line point, physics step", [](DrawnLine& d) { d.physics->FixedStep(0.02f); });
 }
 BENCHMARK(BM_AcceptLinePoint)->Arg(50)->Arg(600)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-// The same through a whole engine frame, whose walk over every behaviour (each collider is one)
-// grows with the point count too.
+// The same through a whole engine frame, which must not walk the line's colliders.
 void BM_AcceptLinePointWholeFrame(benchmark::State& state) {
-    DrawnLine d(static_cast<int>(state.range(0)));
-    double total = 0;
-    for (auto _ : state) {
-        CircleCollider2D* added = nullptr;
-        const double seconds = SecondsFor([&] {
-            added = d.AddCircle(d.points.back());
-            d.edge->SetPoints(d.points);
-            d.eng->Frame(0.02f);
-        });
-        state.SetIterationTime(seconds);
-        total += seconds;
-        d.Undo(added);
-    }
-    ReportRatio(state, 1, total, "accept line point, whole frame");
+    AcceptLinePoint(state, 1, "accept line point, whole frame", [](DrawnLine& d) { d.eng->Frame(0.02f); });
 }
 BENCHMARK(BM_AcceptLinePointWholeFrame)->Arg(50)->Arg(600)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
