@@ -14,7 +14,7 @@
 #include "game/core/IW_GameManager.h"
 #include "game/core/IW_GameUIControl.h"
 #include "game/shell/GameRuntime.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputModule.h"

@@ -1,16 +1,16 @@
-// Null-checked calls into AudioManage.
+// Through the sounds provided now; none in a scene without the sound manager.
 #include "game/levelobjects/projectiles/LevelSounds.h"
 
-#include "game/shell/AudioManage.h"
+#include "game/core/GameSounds.h"
 
 void LevelSounds::PlayCannonShot() {
-    if (auto* audio = AudioManage::Instance.Get()) audio->SoundPlayDaiBac();
+    if (auto* sounds = GameSounds::Current()) sounds->SoundPlayDaiBac();
 }
 
 void LevelSounds::PlayExplosion() {
-    if (auto* audio = AudioManage::Instance.Get()) audio->SoundPlayBomb();
+    if (auto* sounds = GameSounds::Current()) sounds->SoundPlayBomb();
 }
 
 void LevelSounds::PlayStickmanDie() {
-    if (auto* audio = AudioManage::Instance.Get()) audio->SoundPlayStickmanDie();
+    if (auto* sounds = GameSounds::Current()) sounds->SoundPlayStickmanDie();
 }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "game/shell/GameAnalytics.h"
+#include "game/core/GameAnalytics.h"
 #include "sdk/services/SdkServicesTest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Level events carry the level as a 64-bit integer; boolean parameters go as "True"/"False".
-#include "game/shell/GameAnalytics.h"
+#include "game/core/GameAnalytics.h"
 
 #include "platform/net/Reachability.h"
 #include "sdk/services/FirebaseManager.h"
