@@ -2,15 +2,18 @@
 #include "game/levelobjects/explosives/BombBlast.h"
 
 #include "game/core/DangerContact.h"
-#include "game/levelobjects/projectiles/LevelEffects.h"
-#include "game/levelobjects/projectiles/LevelSounds.h"
+#include "game/core/PlayerTag.h"
+#include "game/levelobjects/common/LevelBody.h"
+#include "game/levelobjects/common/LevelEffects.h"
+#include "game/levelobjects/common/LevelSounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 void BombBlast::Release(engine::Rigidbody2D* body, bool thrown, engine::Vector2 impulse) {
-    if (!body) return;
-    body->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    if (thrown) body->AddForce(impulse, engine::ForceMode2D::Impulse);
+    if (thrown)
+        LevelBody::Release(body, impulse);
+    else
+        LevelBody::Release(body);
 }
 
 void BombBlast::Explode(engine::Component& bomb, const engine::TemplateRef& effect, Outcome outcome,

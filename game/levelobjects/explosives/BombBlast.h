@@ -12,7 +12,6 @@
 
 class BombBlast {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
     static constexpr const char* FIREBOMB_TAG = "Firebomb";
 
     enum class Outcome { LevelGoesOn, LevelLost };

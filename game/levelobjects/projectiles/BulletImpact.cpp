@@ -3,7 +3,8 @@
 #include "game/levelobjects/projectiles/BulletImpact.h"
 
 #include "game/core/DangerContact.h"
-#include "game/levelobjects/projectiles/LevelEffects.h"
+#include "game/core/PlayerTag.h"
+#include "game/levelobjects/common/LevelEffects.h"
 #include "platform/engine/Engine.h"
 
 void BulletImpact::OnContact(engine::Component& bullet, engine::GameObject& other,

@@ -9,7 +9,6 @@
 
 class BulletImpact {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
     static constexpr const char* BOX_TAG = "Box61";
 
     // `effect` (null or unset: none) is left at the struck object's position. A bullet stays in

@@ -5,7 +5,7 @@
 #include "game/levelobjects/activation/IW4_CallAfterDraw.h"
 #include "game/levelobjects/activation/IW4_CallOnCollision.h"
 #include "game/levelobjects/activation/IW5_CallOnEnable.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using nlohmann::json;

@@ -2,7 +2,7 @@
 // drawn line holds them, and that a bomb explodes once.
 #include <gtest/gtest.h>
 
-#include "../projectiles/HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "game/levelobjects/explosives/Bomb.h"
 #include "platform/engine/Log.h"
 

@@ -2,7 +2,7 @@
 // that each bullet and each box acts once.
 #include <gtest/gtest.h>
 
-#include "HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 
 namespace hazardtest {
 namespace {

@@ -1,6 +1,6 @@
 // The hidden copies live at the scene root, so they go with the level and outlive the object
 // that showed them.
-#include "game/levelobjects/projectiles/LevelEffects.h"
+#include "game/levelobjects/common/LevelEffects.h"
 
 #include "platform/engine/Engine.h"
 

@@ -1,5 +1,5 @@
 // A 32-bit xorshift generator: small, the same sequence on every platform for a given seed.
-#include "game/levelobjects/effects/LevelRandom.h"
+#include "game/levelobjects/common/LevelRandom.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Through the sounds provided now; none in a scene without the sound manager.
-#include "game/levelobjects/projectiles/LevelSounds.h"
+#include "game/levelobjects/common/LevelSounds.h"
 
 #include "game/core/GameSounds.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/core/LinesDrawer.h"
+#include "game/levelobjects/common/LevelRandom.h"
 #include "game/levelobjects/creatures/CreaturesTypes.h"
 #include "game/levelobjects/effects/EffectsTypes.h"
-#include "game/levelobjects/effects/LevelRandom.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"

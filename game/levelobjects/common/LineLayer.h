@@ -1,4 +1,4 @@
-// How movers recognise the finished line (and walls that joined it): the other side of a contact
+// How level objects recognise the finished line (and walls that joined it): the other side of a contact
 // is on the layer "LineDrawn", compared by number.
 #pragma once
 

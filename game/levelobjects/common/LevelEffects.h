@@ -2,6 +2,7 @@
 // without a load at the moment that needs it), and one-off copies left where something happened.
 #pragma once
 
+#include "game/core/DeathEffectBehaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
@@ -10,7 +11,7 @@
 class LevelEffects {
 public:
     static constexpr const char* BULLET_SHOT_FX_PATH = "gamefx/IW_bulletShotFx";
-    static constexpr const char* DEATH_FX_PATH = "gamefx/IW_desvfx";
+    static constexpr const char* DEATH_FX_PATH = DeathEffectBehaviour::DEATH_EFFECT_PATH;
 
     LevelEffects() = delete;
 

@@ -1,6 +1,6 @@
 // The completion callbacks hold the transform by raw pointer: the tweens are bound to it and the
 // tween service never calls them once it is destroyed.
-#include "game/levelobjects/movers/OutwardAndBackScale.h"
+#include "game/levelobjects/common/OutwardAndBackScale.h"
 
 #include "platform/tween/Tweens.h"
 
