@@ -1,11 +1,13 @@
-// Building object trees from scene and template files, and the resource and scene loaders on top.
+// Building object trees from scene and template files: every object key, component and field is
+// checked, every problem is collected with file, object, component and field, and references are
+// resolved once the whole tree exists. Scene files are built here too.
+#include "platform/engine/DataLoading.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/EditorEvent.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/Resources.h"
 
 namespace engine {
 
@@ -260,6 +262,8 @@ void RunValidate(ObjectBundle& bundle) {
         for (auto& c : o->components()) c->OnValidate();
 }
 
+}  // namespace
+
 std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -276,8 +280,6 @@ std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
     }
 }
 
-}  // namespace
-
 std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {
     LoadContext ctx;
     ctx.file = file;
@@ -293,7 +295,6 @@ std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::strin
     return bundle;
 }
 
-// Collects the errors of a template without logging them (used by tools and tests).
 std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& file) {
     if (!doc.is_object() || !doc.contains("root")) return {file + ": a template is {\"name\": ..., \"root\": OBJECT}"};
     LoadContext ctx;
@@ -304,98 +305,6 @@ std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& f
     ctx.resolve = [rootObject](const std::string& path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
     Finish(ctx);
     return ctx.errors;
-}
-
-std::optional<ObjectBundle> Template::Build() const { return BuildTemplateTree(_root["root"], _file, true); }
-
-std::shared_ptr<const Template> TemplateRef::Get() const {
-    if (!_cached && !_path.empty()) _cached = Resources::Load(_path);
-    return _cached;
-}
-
-GameObject* TemplateRef::Instantiate(Transform* parent) const {
-    auto t = Get();
-    return t ? engine::Instantiate(*t, parent) : nullptr;
-}
-
-GameObject* TemplateRef::Instantiate(Vector3 position, Vector3 euler, Transform* parent) const {
-    auto t = Get();
-    return t ? engine::Instantiate(*t, position, euler, parent) : nullptr;
-}
-
-bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, LoadContext& ctx) {
-    if (j.is_null()) {
-        out = TemplateRef();
-        return true;
-    }
-    std::string path;
-    if (j.is_string()) path = j.get<std::string>();
-    else if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string())
-        path = j["template"].get<std::string>();
-    else {
-        ctx.Fail("expected a template {\"template\": \"path\"}, got " + j.dump());
-        return false;
-    }
-    if (!Resources::Exists(path)) {
-        ctx.Fail("no template at resource path \"" + path + "\"");
-        return false;
-    }
-    out = TemplateRef(path);
-    return true;
-}
-
-std::string Resources::FilePath(const std::string& path) {
-    return Engine::Current().AssetsDir() + "/resources/" + path + ".json";
-}
-
-bool Resources::Exists(const std::string& path) {
-    if (path.find("..") != std::string::npos) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(FilePath(path), ec);
-}
-
-void Resources::ClearCache() { s_cache.clear(); }
-
-std::shared_ptr<const Template> Resources::Load(const std::string& path) {
-    if (auto it = s_cache.find(path); it != s_cache.end()) return it->second;
-    if (path.empty() || path.find("..") != std::string::npos) {
-        Log::Errorf("Resources::Load: invalid resource path \"{}\"", path);
-        return nullptr;
-    }
-    const std::string file = FilePath(path);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        Log::Warningf("Resources::Load: no resource at \"{}\" ({})", path, file);
-        s_cache[path] = nullptr;
-        return nullptr;
-    }
-    auto loaded = LoadFile(file, path);
-    s_cache[path] = loaded;
-    return loaded;
-}
-
-std::shared_ptr<const Template> Resources::LoadFile(const std::string& file, const std::string& path) {
-    std::string error;
-    auto doc = ReadJsonFile(file, error);
-    if (!doc) {
-        Log::Error(error);
-        return nullptr;
-    }
-    (void)path;
-    auto t = FromJson(*doc, file);
-    if (t) const_cast<Template&>(*t)._path = path.empty() ? file : path;
-    return t;
-}
-
-std::shared_ptr<const Template> Resources::FromJson(const Json& doc, const std::string& label) {
-    if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object()) {
-        Log::Errorf("{}: a template is {{\"name\": ..., \"root\": OBJECT}}", label);
-        return nullptr;
-    }
-    if (!BuildTemplateTree(doc["root"], label, true)) return nullptr;
-    auto t = std::make_shared<Template>(label, label, doc);
-    t->_name = doc.value("name", doc["root"].value("name", std::string("GameObject")));
-    return t;
 }
 
 std::string SceneFiles::FilePath(const std::string& name) {
@@ -451,137 +360,6 @@ std::optional<std::vector<ObjectBundle>> SceneFiles::BuildJson(const Json& doc, 
     }
     for (auto& b : bundles) RunValidate(b);
     return bundles;
-}
-
-GameObject* Instantiate(const Template& templ, Transform* parent) {
-    auto bundle = templ.Build();
-    if (!bundle) return nullptr;
-    return Engine::Current().Adopt(std::move(*bundle), parent);
-}
-
-GameObject* Instantiate(const Template& templ, Vector3 position, Vector3 eulerAngles, Transform* parent) {
-    auto bundle = templ.Build();
-    if (!bundle) return nullptr;
-    Transform* t = bundle->root()->transform();
-    if (parent) t->SetParent(parent, false);
-    t->SetPosition(position);
-    t->SetEulerAngles(eulerAngles);
-    return Engine::Current().Adopt(std::move(*bundle), parent);
-}
-
-// ---- editor events --------------------------------------------------------------------------
-
-namespace detail {
-bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
-    if (!j.is_array()) {
-        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " + j.dump());
-        return false;
-    }
-    out.calls.clear();
-    out.calls.resize(j.size());
-    bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) {
-        const Json& cj = j[i];
-        PersistentCall& call = out.calls[i];
-        if (!cj.is_object() || !cj.contains("target") || !cj["target"].is_string() || !cj.contains("method") ||
-            !cj["method"].is_string()) {
-            ctx.Fail("a call needs \"target\" and \"method\" texts, got " + cj.dump());
-            ok = false;
-            continue;
-        }
-        call.targetPath = cj["target"].get<std::string>();
-        call.method = cj["method"].get<std::string>();
-        if (cj.contains("component")) {
-            if (!cj["component"].is_string()) {
-                ctx.Fail("a call's \"component\" must be a text");
-                ok = false;
-                continue;
-            }
-            call.component = cj["component"].get<std::string>();
-            if (call.component == "GameObject") call.component.clear();
-        }
-        if (cj.contains("args")) {
-            if (!cj["args"].is_array()) {
-                ctx.Fail("a call's \"args\" must be a list");
-                ok = false;
-                continue;
-            }
-            for (auto& a : cj["args"]) call.args.push_back(a);
-        }
-        for (auto it = cj.begin(); it != cj.end(); ++it) {
-            const std::string& k = it.key();
-            if (k != "target" && k != "method" && k != "component" && k != "args") {
-                ctx.Fail("unknown call key \"" + k + "\"");
-                ok = false;
-            }
-        }
-        const TypeInfo* type = nullptr;
-        if (call.component.empty()) {
-            if (call.method != "SetActive") {
-                ctx.Fail("a call without a component can only be SetActive, got \"" + call.method + "\"");
-                ok = false;
-                continue;
-            }
-        } else {
-            type = TypeRegistry::Get().Find(call.component);
-            if (!type) {
-                ctx.Fail("a call names the unknown component \"" + call.component + "\"");
-                ok = false;
-                continue;
-            }
-            if (!type->FindMethod(call.method)) {
-                ctx.Fail("component \"" + call.component + "\" has no method \"" + call.method + "\" for events");
-                ok = false;
-                continue;
-            }
-        }
-        PersistentCall* target = &call;
-        ctx.deferred.push_back([target, type, where = ctx.Where()](LoadContext& c) {
-            GameObject* go = c.resolve ? c.resolve(target->targetPath) : nullptr;
-            if (!go) {
-                c.errors.push_back(where + ": call target '" + target->targetPath + "' names no object in this file");
-                return;
-            }
-            if (type) {
-                bool found = false;
-                for (auto& comp : go->components())
-                    if (TypeRegistry::Get().Find(typeid(*comp)) == type) found = true;
-                if (!found) {
-                    c.errors.push_back(where + ": call target '" + target->targetPath + "' has no component \"" +
-                                       type->name + "\"");
-                    return;
-                }
-            }
-            target->target = go;
-        });
-    }
-    return ok;
-}
-}  // namespace detail
-
-void EditorEventBase::InvokePersistent(const Json* dynamicArg) const {
-    for (const PersistentCall& call : calls) {
-        GameObject* go = call.target.Get();
-        if (!go) continue;
-        if (call.component.empty()) {
-            bool active = true;
-            if (!call.args.empty() && call.args[0].is_boolean()) active = call.args[0].get<bool>();
-            else if (dynamicArg && dynamicArg->is_boolean()) active = dynamicArg->get<bool>();
-            go->SetActive(active);
-            continue;
-        }
-        const TypeInfo* type = TypeRegistry::Get().Find(call.component);
-        const MethodInfo* m = type ? type->FindMethod(call.method) : nullptr;
-        if (!m) continue;
-        for (auto& comp : go->components()) {
-            if (comp->IsMarkedForDestroy() || TypeRegistry::Get().Find(typeid(*comp)) != type) continue;
-            std::string err;
-            if (call.args.empty() && dynamicArg && m->arity == 1) err = m->invoke(*comp, {*dynamicArg});
-            else err = m->invoke(*comp, call.args);
-            if (!err.empty()) Log::Errorf("Event call {}.{} on '{}': {}", call.component, call.method, go->name, err);
-            break;
-        }
-    }
 }
 
 }  // namespace engine
