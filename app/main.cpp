@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,16 +40,6 @@ constexpr float HEADLESS_CAP_SECONDS = 120.0f;
 // An autoplayed level that is still undecided after this much game time counts as undecided.
 constexpr float AUTOPLAY_LEVEL_CAP_SECONDS = 40.0f;
 
-struct LevelOutcome {
-    bool decided = false;
-    bool won = false;
-    int level = 0;
-    double at = 0;
-};
-
-LevelOutcome g_outcome;
-double g_levelStartedAt = 0;
-
 void PrintResult(int level, const char* result, double seconds) {
     std::printf("{\"event\":\"level_result\",\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f}\n", level, result, seconds);
     std::fflush(stdout);
@@ -72,6 +63,26 @@ std::vector<Vector2> GuidePoints() {
     return points;
 }
 
+// Runs its action when the scope it lives in ends.
+class ScopeExit {
+public:
+    explicit ScopeExit(std::function<void()> action) : _action(std::move(action)) {}
+    ~ScopeExit() { _action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    std::function<void()> _action;
+};
+
+// The first decision of the level being played, as the level controller reports it.
+struct LevelOutcome {
+    bool decided = false;
+    bool won = false;
+    int level = 0;
+    double at = 0;
+};
+
 class App {
 public:
     explicit App(const CommandLine& cl) : _cl(cl) {}
@@ -84,10 +95,12 @@ public:
         options.sound = !_cl.headless;
         GameRuntime runtime(options);
         _runtime = &runtime;
-        IW_GameUIControl::onLevelDecided.Subscribe([](int level, bool won) {
-            if (g_outcome.decided) return;
-            g_outcome = {true, won, level, engine::Time::timeAsDouble()};
+        // The handler holds this app, so it goes when the run ends, however the run ends.
+        const auto decisions = IW_GameUIControl::onLevelDecided.Subscribe([this](int level, bool won) {
+            if (_outcome.decided) return;
+            _outcome = {true, won, level, engine::Time::timeAsDouble()};
         });
+        const ScopeExit unsubscribe([decisions] { IW_GameUIControl::onLevelDecided.Unsubscribe(decisions); });
         if (!_cl.levelFile.empty()) IW_GameManager::levelFileOverride = _cl.levelFile;
 
         int status = 0;
@@ -108,7 +121,6 @@ public:
             runtime.render().RenderNow();
             if (!runtime.render().SaveScreenshot(_cl.screenshot)) status = 1;
         }
-        IW_GameUIControl::onLevelDecided.Clear();
         _runtime = nullptr;
         engine::KeyValueStore::CloseDefault();
         return status;
@@ -139,10 +151,10 @@ private:
     }
 
     bool StartLevel() {
-        g_outcome = {};
+        _outcome = {};
         const std::string scene = _cl.scene.empty() ? std::string(SceneNames::GAME) : _cl.scene;
         if (!_runtime->engine().LoadSceneNow(scene)) return false;
-        g_levelStartedAt = engine::Time::timeAsDouble();
+        _levelStartedAt = engine::Time::timeAsDouble();
         return true;
     }
 
@@ -164,9 +176,9 @@ private:
     }
 
     void ReportIfDecided() {
-        if (g_outcome.decided && !_reported) {
+        if (_outcome.decided && !_reported) {
             _reported = true;
-            PrintResult(g_outcome.level, g_outcome.won ? "won" : "lost", g_outcome.at - g_levelStartedAt);
+            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt);
         }
     }
 
@@ -177,7 +189,7 @@ private:
         while (engine::Time::timeAsDouble() + 1e-9 < end) {
             eng.Frame(FRAME);
             ReportIfDecided();
-            if (!limited && g_outcome.decided && engine::Time::timeAsDouble() > g_outcome.at + SETTLE_AFTER_DECISION) break;
+            if (!limited && _outcome.decided && engine::Time::timeAsDouble() > _outcome.at + SETTLE_AFTER_DECISION) break;
         }
         return 0;
     }
@@ -221,11 +233,11 @@ private:
             auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(points));
             src->SetWorldToScreen(WorldToScreen);
             const double end = engine::Time::timeAsDouble() + AUTOPLAY_LEVEL_CAP_SECONDS;
-            while (!g_outcome.decided && engine::Time::timeAsDouble() < end) eng.Frame(FRAME);
-            if (g_outcome.decided) {
-                PrintResult(level, g_outcome.won ? "won" : "lost", g_outcome.at - g_levelStartedAt);
+            while (!_outcome.decided && engine::Time::timeAsDouble() < end) eng.Frame(FRAME);
+            if (_outcome.decided) {
+                PrintResult(level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt);
             } else {
-                PrintResult(level, "undecided", engine::Time::timeAsDouble() - g_levelStartedAt);
+                PrintResult(level, "undecided", engine::Time::timeAsDouble() - _levelStartedAt);
             }
             _runtime->input().SetSource<engine::PointerSource>(nullptr);
         }
@@ -234,6 +246,8 @@ private:
 
     const CommandLine& _cl;
     GameRuntime* _runtime = nullptr;
+    LevelOutcome _outcome;
+    double _levelStartedAt = 0;
     bool _reported = false;
 };
 
