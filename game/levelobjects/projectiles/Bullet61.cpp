@@ -15,5 +15,5 @@ void Bullet61::StartForce() {
 
 void Bullet61::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.collider) return;
-    _impact.OnContact(*this, *collision.collider->gameObject(), &fxPrefaps);
+    BulletImpact::OnContact(*this, *collision.collider->gameObject(), &fxPrefaps);
 }

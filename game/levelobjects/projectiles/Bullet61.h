@@ -23,6 +23,4 @@ protected:
 
 private:
     void StartForce();
-
-    BulletImpact _impact;
 };
