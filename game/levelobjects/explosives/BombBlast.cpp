@@ -18,7 +18,14 @@ void BombBlast::Release(engine::Rigidbody2D* body, bool thrown, engine::Vector2 
 
 void BombBlast::Explode(engine::Component& bomb, const engine::TemplateRef& effect, Outcome outcome,
                         const char* logLine) {
-    if (_exploded) return;
+    if (_exploded) {
+        // The bomb is still in the world until the end of the frame: a deadly contact after a
+        // harmless explosion still decides the level, though nothing explodes a second time.
+        if (outcome != Outcome::LevelLost) return;
+        if (logLine) engine::Log::Info(logLine);
+        DangerContact::LoseLevel();
+        return;
+    }
     _exploded = true;
     LevelSounds::PlayExplosion();
     if (logLine) engine::Log::Info(logLine);
