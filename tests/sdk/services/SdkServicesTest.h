@@ -14,6 +14,8 @@
 #include "platform/storage/KeyValueStore.h"
 #include "sdk/services/FirebaseManager.h"
 #include "sdk/services/MMPManager.h"
+#include "sdk/services/NimbrelAppSettingUtils.h"
+#include "sdk/services/NimbrelAppSettingsLoader.h"
 #include "support/TempDir.h"
 
 class SdkServicesTest : public engine::services_test::ServicesTest {
@@ -24,11 +26,13 @@ protected:
         engine::KeyValueStore::SetDefaultPath(_folder.File("settings.db"));
         SetOnline(true);
         ResetSingletons();
+        NimbrelFoundation::Config::NimbrelAppSettingsLoader::SetAppSettings(TestAppSettings());
     }
     ~SdkServicesTest() override {
         _engine.reset();
         ResetStandIns();
         ResetSingletons();
+        NimbrelFoundation::Config::NimbrelAppSettingsLoader::SetAppSettings(std::nullopt);
         engine::KeyValueStore::CloseDefault();
         engine::KeyValueStore::SetDefaultPath("");
     }
@@ -36,6 +40,29 @@ protected:
     static void ResetSingletons() {
         NimbrelFoundation::Firebase::FirebaseManager::ResetInstanceForTests();
         NimbrelFoundation::MMP::MMPManager::ResetInstanceForTests();
+        NimbrelFoundation::Config::NimbrelAppSettingUtils::ResetForTests();
+    }
+
+    // A record with a token in every attribution field the tests look at.
+    static NimbrelFoundation::Config::NimbrelAppSettings TestAppSettings() {
+        NimbrelFoundation::Config::NimbrelAppSettings settings;
+        settings.AndroidAppSecret = "test-secret";
+        settings.AndroidAdjustToken = "apptoken0001";
+        settings.AndroidWillShowInterstitialEventToken = "wsi001";
+        settings.AndroidWillShowRewardedEventToken = "wsr001";
+        settings.AndroidAoaShowSuccessEventToken = "aoa001";
+        settings.AndroidBannerShowSuccessEventToken = "ban001";
+        settings.AndroidCollapBannerShowSuccessEventToken = "col001";
+        settings.AndroidMrecShowSuccessEventToken = "mre001";
+        settings.AndroidInterShowSuccessEventToken = "int001";
+        settings.AndroidRewardedShowSuccessEventToken = "rew001";
+        settings.AndroidNativeShowSuccessEventToken = "nat001";
+        settings.runtimeCodeAndroid = "k3y!";
+        return settings;
+    }
+
+    static NimbrelFoundation::Config::NimbrelAppSettings& Settings() {
+        return NimbrelFoundation::Config::NimbrelAppSettingsLoader::AppSettings();
     }
 
     engine::Engine& Engine() {
