@@ -27,6 +27,7 @@
 #include "platform/services/ServicesConfig.h"
 #include "platform/storage/AppDataFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "sdk/services/ServicesTypes.h"
 
 using engine::Vector2;
 
@@ -84,6 +85,8 @@ public:
         options.sound = !_cl.headless;
         GameRuntime runtime(options);
         _runtime = &runtime;
+        // Every run starts the SDK before its first scene, as the app's first scene does on a device.
+        CreateSdkStartupObject();
         IW_GameUIControl::onLevelDecided.Subscribe([](int level, bool won) {
             if (g_outcome.decided) return;
             g_outcome = {true, won, level, engine::Time::timeAsDouble()};

@@ -16,6 +16,8 @@
 #include "sdk/services/MMPManager.h"
 #include "sdk/services/NimbrelAppSettingUtils.h"
 #include "sdk/services/NimbrelAppSettingsLoader.h"
+#include "sdk/services/NimbrelSDK.h"
+#include "sdk/services/SDKInitializer.h"
 #include "support/TempDir.h"
 
 class SdkServicesTest : public engine::services_test::ServicesTest {
@@ -40,7 +42,9 @@ protected:
     static void ResetSingletons() {
         NimbrelFoundation::Firebase::FirebaseManager::ResetInstanceForTests();
         NimbrelFoundation::MMP::MMPManager::ResetInstanceForTests();
+        NimbrelFoundation::NimbrelSDK::ResetForTests();
         NimbrelFoundation::Config::NimbrelAppSettingUtils::ResetForTests();
+        SDKInitializer::isConsentStarted = false;
     }
 
     // A record with a token in every attribution field the tests look at.
