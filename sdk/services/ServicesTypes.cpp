@@ -4,6 +4,9 @@
 #include "platform/engine/Reflection.h"
 #include "sdk/services/FirebaseInit.h"
 #include "sdk/services/IW3_AdjustTrack.h"
+#include "sdk/services/InAppReviewController.h"
+#include "sdk/services/InAppReviewService.h"
+#include "sdk/services/InAppUpdateController.h"
 #include "sdk/services/NBLMainThreadDispatcher.h"
 #include "sdk/services/NimbrelSDK.h"
 #include "sdk/services/RestClient.h"
@@ -16,6 +19,12 @@ void RegisterServicesTypes() {
     Register<SDKInitializer>("SDKInitializer");
     Register<NimbrelSDK>("NimbrelSDK");
     Register<Network::RestClient>("RestClient");
+    Register<Util::InAppUpdateController>("InAppUpdateController")
+        .Field("_onAppNotUpdated", &Util::InAppUpdateController::_onAppNotUpdated)
+        .Method("StartUpdate", &Util::InAppUpdateController::StartUpdate);
+    Register<Util::InAppReviewService>("InAppReviewService");
+    Register<Util::InAppReviewController>("InAppReviewController")
+        .Method("StartReview", &Util::InAppReviewController::StartReview);
     Register<IW3_AdjustTrack>("IW3_AdjustTrack")
         .Field("t_levelStart", &IW3_AdjustTrack::t_levelStart)
         .Field("t_levelPassed", &IW3_AdjustTrack::t_levelPassed)
