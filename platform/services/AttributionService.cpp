@@ -31,8 +31,9 @@ struct State {
     std::optional<AttributionService::Ids> ids;
 };
 
-std::mutex s_mutex;
-State s_state;
+// Never destroyed: other threads may still call in while the process exits.
+std::mutex& s_mutex = *new std::mutex;
+State& s_state = *new State;
 
 const char* EnvironmentName(AttributionEnvironment environment) {
     return environment == AttributionEnvironment::Production ? "production" : "sandbox";

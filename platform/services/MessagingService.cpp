@@ -12,8 +12,10 @@ namespace engine {
 
 namespace {
 
-std::mutex s_mutex;
-std::vector<MessagingService::MessageHandler> s_messageHandlers;
+// Never destroyed: messages may still arrive while the process exits.
+std::mutex& s_mutex = *new std::mutex;
+std::vector<MessagingService::MessageHandler>& s_messageHandlers =
+    *new std::vector<MessagingService::MessageHandler>;
 
 const std::string& DeviceToken() {
     static const std::string token = [] {

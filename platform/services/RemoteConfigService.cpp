@@ -32,8 +32,9 @@ struct State {
     RemoteConfigService::ForcedFetch forced = RemoteConfigService::ForcedFetch::None;
 };
 
-std::mutex s_mutex;
-State s_state;
+// Never destroyed: the service thread may still be at work while the process exits.
+std::mutex& s_mutex = *new std::mutex;
+State& s_state = *new State;
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);

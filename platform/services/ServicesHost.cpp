@@ -23,8 +23,9 @@ struct Delay {
     std::function<void()> work;
 };
 
-std::mutex s_mutex;
-std::vector<std::function<void()>> s_handedOver;
+// Never destroyed: other threads may still hand work over while the process exits.
+std::mutex& s_mutex = *new std::mutex;
+std::vector<std::function<void()>>& s_handedOver = *new std::vector<std::function<void()>>;
 // Main thread only. The work being run keeps its capacity, so a frame allocates nothing.
 std::vector<std::function<void()>> s_running;
 std::vector<Delay> s_delays;

@@ -124,6 +124,21 @@ TEST_F(SdkStartUpTest, ALoadMoreThanAnHourOldIsRepeated) {
     EXPECT_EQ(NBLData::LastSuccessLoadDynamicID().ToGeneralText(), DateTime::Now().ToGeneralText());
 }
 
+TEST_F(SdkStartUpTest, ASceneChangeDuringTheDownloadDoesNotCutItOff) {
+    _assets.Write("scenes/Loading2.json", R"({"name": "Loading2", "objects": []})");
+    // As a first scene holds them: an ordinary scene object, left after a quarter of a second.
+    engine::GameObject* first = Engine().CreateGameObject("StartLoad");
+    first->AddComponent<SDKInitializer>();
+    first->AddComponent<NimbrelSDK>();
+    Step(0.25f);
+    ASSERT_TRUE(Engine().LoadSceneNow("Loading2"));
+    ASSERT_TRUE(RunUntilRuntimeStepEnds());
+    Step();
+    EXPECT_EQ(_downloads.load(), 1);
+    EXPECT_EQ(Settings().AdmobBannerAdUnitId(), "banner-new");
+    EXPECT_NE(NimbrelFoundation::Network::RestClient::Instance(), nullptr);
+}
+
 TEST_F(SdkStartUpTest, OfflineTheStepEndsWithoutARequestAndTheNextStartTriesAgain) {
     SetOnline(false);
     CreateSdkStartupObject();
