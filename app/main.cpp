@@ -28,6 +28,7 @@
 #include "platform/services/ServicesConfig.h"
 #include "platform/storage/AppDataFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "sdk/services/ServicesTypes.h"
 
 using engine::Vector2;
 
@@ -95,6 +96,8 @@ public:
         options.sound = !_cl.headless;
         GameRuntime runtime(options);
         _runtime = &runtime;
+        // Every run starts the SDK before its first scene, as the app's first scene does on a device.
+        CreateSdkStartupObject();
         // The handler holds this app, so it goes when the run ends, however the run ends.
         const auto decisions = IW_GameUIControl::onLevelDecided.Subscribe([this](int level, bool won) {
             if (_outcome.decided) return;

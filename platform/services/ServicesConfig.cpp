@@ -25,6 +25,23 @@ void ReadBool(const nlohmann::json& value, std::string_view label, const std::st
     Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, value.dump(), out);
 }
 
+void ReadSeconds(const nlohmann::json& value, std::string_view label, const std::string& key, double& out) {
+    if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0) {
+        out = value.get<double>();
+        return;
+    }
+    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key, value.dump(),
+                out);
+}
+
+void ReadText(const nlohmann::json& value, std::string_view label, const std::string& key, std::string& out) {
+    if (value.is_string()) {
+        out = value.get<std::string>();
+        return;
+    }
+    Log::Errorf("{}: \"{}\" must be a text, got {}; using \"{}\"", label, key, value.dump(), out);
+}
+
 }  // namespace
 
 ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view label) {
@@ -42,11 +59,17 @@ ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view 
         } else if (key == "adsFill") {
             ReadBool(value, label, key, config.adsFill);
         } else if (key == "analyticsReadyDelaySeconds") {
-            if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0)
-                config.analyticsReadyDelaySeconds = value.get<double>();
-            else
-                Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
-                            value.dump(), config.analyticsReadyDelaySeconds);
+            ReadSeconds(value, label, key, config.analyticsReadyDelaySeconds);
+        } else if (key == "attributionIdDelaySeconds") {
+            ReadSeconds(value, label, key, config.attributionIdDelaySeconds);
+        } else if (key == "remoteConfigUrl") {
+            ReadText(value, label, key, config.remoteConfigUrl);
+        } else if (key == "attributionDeferredDeepLink") {
+            ReadText(value, label, key, config.attributionDeferredDeepLink);
+        } else if (key == "storeUpdateAvailable") {
+            ReadBool(value, label, key, config.storeUpdateAvailable);
+        } else if (key == "storeReviewAvailable") {
+            ReadBool(value, label, key, config.storeReviewAvailable);
         } else if (key == "remoteConfig") {
             if (value.is_object())
                 config.remoteConfig = value;
