@@ -3,6 +3,7 @@
 // generic answers win. Also searches for winning strokes to help author a guide line.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    std::sort(o.levels.begin(), o.levels.end());
+    o.levels.erase(std::unique(o.levels.begin(), o.levels.end()), o.levels.end());
     if (!o.levelFile.empty()) {
         if (o.levels.size() > 1) {
             error = "--level-file plays one level: give at most one level number";

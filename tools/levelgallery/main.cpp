@@ -2,6 +2,7 @@
 // (its start marked green, its end red), one PNG per level and one contact sheet of them all.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +102,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             return std::nullopt;
         }
     }
+    std::sort(o.levels.begin(), o.levels.end());
+    o.levels.erase(std::unique(o.levels.begin(), o.levels.end()), o.levels.end());
     if (!o.levelFile.empty()) {
         if (o.levels.size() > 1) {
             error = "--level-file is one level: give at most one level number";
