@@ -1,0 +1,326 @@
+#include "tools/levelcheck/LevelChecker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "game/core/IW_GameManager.h"
+#include "platform/engine/Resources.h"
+#include "tools/levelcheck/LevelFacts.h"
+#include "tools/levelcheck/Processes.h"
+
+namespace levelcheck {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr float STRAY_CLEARANCE = 0.3f;
+constexpr float STRAY_SHIFT = 0.7f;
+constexpr int STRAY_PLACES = 4;
+// The line keeps a point only every minimum distance, so its end can fall short by up to one.
+constexpr float DRAWN_LENGTH_SLACK = 0.15f;
+
+// Two decimals are a hundredth of a unit: two pixels on the reference screen.
+double Rounded(double v) {
+    return std::round(v * 100) / 100;
+}
+
+Json StrokesToJson(const std::vector<Stroke>& strokes) {
+    Json out = Json::array();
+    for (const Stroke& s : strokes) out.push_back({{"label", s.label}, {"points", PointsToJson(s.points)}});
+    return out;
+}
+
+Json RunFailure(const ChildOutcome& child) {
+    return {{"outcome", "crashed"}, {"failure", child.failure}, {"errors", Json::array()}};
+}
+
+Json ParseChild(const ChildOutcome& child) {
+    if (!child.ok) return RunFailure(child);
+    Json j = Json::parse(child.output, nullptr, false);
+    if (j.is_discarded())
+        return {{"outcome", "crashed"}, {"failure", "unreadable run output"}, {"errors", Json::array()}};
+    return j;
+}
+
+void AddErrors(Json& report, const Json& run) {
+    if (!run.contains("errors")) return;
+    for (const auto& e : run["errors"]) {
+        bool seen = false;
+        for (const auto& known : report["errors"]) seen = seen || known == e;
+        if (!seen) report["errors"].push_back(e);
+    }
+}
+
+}  // namespace
+
+std::vector<Vector2> PointsFromJson(const Json& points) {
+    std::vector<Vector2> out;
+    if (!points.is_array()) return out;
+    for (const auto& p : points)
+        if (p.is_array() && p.size() == 2) out.push_back({p[0].get<float>(), p[1].get<float>()});
+    return out;
+}
+
+Json PointsToJson(const std::vector<Vector2>& points) {
+    Json out = Json::array();
+    for (const Vector2& p : points) out.push_back({Rounded(p.x), Rounded(p.y)});
+    return out;
+}
+
+std::string LevelChecker::TemplateFile(int level) const {
+    if (!_context.levelFile.empty()) return _context.levelFile;
+    return engine::Resources::FilePath(IW_GameManager::LevelPath(level));
+}
+
+Json LevelChecker::Survey(bool withSearch, std::optional<Vector2> around) {
+    Json out;
+    out["guide"] = PointsToJson(_session.GuidePoints());
+    out["protect"] = _session.ProtectSeconds();
+    out["strays"] = Json::array();
+    out["unplaced"] = Json::array();
+    out["generic"] = Json::array();
+    if (auto figure = _session.FindCharacter()) {
+        out["figure"] = {figure->centre.x, figure->centre.y, figure->radius};
+        out["generic"] = StrokesToJson(GenericAnswers(*figure));
+        std::vector<Stroke> strays;
+        for (Stroke s : StrayLines(*figure, _context.strayMinDistance)) {
+            // A stray line goes where there is nothing: moved toward the middle until free.
+            const float shift = s.points.front().x < 0 ? STRAY_SHIFT : -STRAY_SHIFT;
+            bool placed = false;
+            for (int place = 0; place < STRAY_PLACES && !placed; ++place) {
+                placed = true;
+                for (size_t i = 1; i < s.points.size(); ++i)
+                    for (float t = 0; t <= 1.0f; t += 0.25f)
+                        placed = placed && !_session.Occupied(Vector2::Lerp(s.points[i - 1], s.points[i], t),
+                                                              STRAY_CLEARANCE);
+                if (!placed)
+                    for (Vector2& p : s.points) p.x += shift;
+            }
+            if (placed)
+                strays.push_back(s);
+            else
+                out["unplaced"].push_back(s.label);
+        }
+        out["strays"] = StrokesToJson(strays);
+        if (withSearch)
+            out["candidates"] =
+                StrokesToJson(around ? SearchCandidatesAt(*around) : SearchCandidates(*figure));
+    } else if (withSearch && around) {
+        out["candidates"] = StrokesToJson(SearchCandidatesAt(*around));
+    }
+    return out;
+}
+
+Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke) {
+    return ParseChild(RunInChild([&]() -> std::string {
+        const PlayResult r = _session.Play(stroke);
+        Json out = {{"outcome", OutcomeName(r.outcome)},
+                    {"seconds", r.decidedAt},
+                    {"simulated", r.simulated},
+                    {"drawn", r.drawnLength},
+                    {"drawnPoints", r.drawnPoints}};
+        out["errors"] = _session.TakeErrors();
+        return out.dump();
+    }));
+}
+
+Json LevelChecker::InLevel(int level, const std::function<Json(Json&)>& work) {
+    return ParseChild(RunInChild([&]() -> std::string {
+        Json report = {{"level", level}, {"errors", Json::array()}};
+        std::string error;
+        const bool loaded = _session.Load(level, error);
+        for (const auto& e : _session.TakeErrors()) report["errors"].push_back(e);
+        if (!loaded) {
+            report["loadError"] = error;
+            return report.dump();
+        }
+        return work(report).dump();
+    }));
+}
+
+Json LevelChecker::Check(int level) {
+    const auto started = std::chrono::steady_clock::now();
+    Json report = InLevel(level, [&](Json& r) {
+        const Json survey = Survey(false, std::nullopt);
+        r["survey"] = survey;
+        double simulated = 0;
+        auto play = [&](const Json& points) {
+            Json run = PlayForked(PointsFromJson(points));
+            AddErrors(r, run);
+            simulated += run.value("simulated", 0.0);
+            return run;
+        };
+        const std::vector<Vector2> guide = PointsFromJson(survey["guide"]);
+        if (guide.size() >= 2) r["guideRun"] = play(survey["guide"]);
+        r["strayRuns"] = Json::array();
+        for (const auto& stray : survey["strays"]) r["strayRuns"].push_back(play(stray["points"]));
+        r["genericRuns"] = Json::array();
+        for (const auto& answer : survey["generic"]) r["genericRuns"].push_back(play(answer["points"]));
+        r["simulated"] = simulated;
+        return r;
+    });
+    report = Judge(level, report);
+    report["wallMs"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    return report;
+}
+
+Json LevelChecker::Judge(int level, const Json& runs) const {
+    Json report = {{"level", level},
+                   {"file", TemplateFile(level)},
+                   {"ok", false},
+                   {"problems", Json::array()},
+                   {"notes", Json::array()},
+                   {"errors", Json::array()},
+                   {"strays", Json::array()},
+                   {"generic", Json::array()},
+                   {"genericWins", Json::array()},
+                   {"families", Json::array()},
+                   {"classes", Json::array()}};
+    auto problem = [&](const std::string& text) { report["problems"].push_back(text); };
+    auto note = [&](const std::string& text) { report["notes"].push_back(text); };
+    AddErrors(report, runs);
+
+    std::string error;
+    if (auto facts = LevelFacts::Read(report["file"], _context.resourcesDir, error)) {
+        report["families"] = facts->Families();
+        report["classes"] = facts->classes();
+    } else {
+        problem(error);
+    }
+    const std::optional<std::string> exception = _context.design.StrayException(level);
+    if (exception) report["strayException"] = *exception;
+    if (exception && exception->empty()) problem("declares a stray-line exception without a reason");
+
+    if (runs.value("outcome", "") == "crashed") {
+        problem("the level crashed: " + runs.value("failure", std::string()));
+    } else if (runs.contains("loadError")) {
+        problem(runs["loadError"].get<std::string>());
+    } else {
+        const Json& survey = runs["survey"];
+        report["protect"] = survey["protect"];
+        report["simulated"] = Rounded(runs.value("simulated", 0.0));
+        const std::vector<Vector2> guide = PointsFromJson(survey["guide"]);
+        const float guideLength = PolylineLength(guide);
+        report["guide"] = {{"length", Rounded(guideLength)}};
+        if (!runs.contains("guideRun")) {
+            problem("no guide line (the \"Hint\" object needs two points or more)");
+        } else {
+            const Json& run = runs["guideRun"];
+            const std::string outcome = run.value("outcome", "crashed");
+            report["guide"]["outcome"] = outcome;
+            report["guide"]["seconds"] = Rounded(run.value("seconds", 0.0));
+            report["guide"]["drawn"] = Rounded(run.value("drawn", 0.0));
+            if (outcome == "crashed")
+                problem("the guide run crashed: " + run.value("failure", std::string()));
+            else if (outcome != "won")
+                problem("the guide line does not win (" + outcome + ")");
+            if (outcome == "won" &&
+                run.value("drawn", 0.0) < _context.drawableShare * guideLength - DRAWN_LENGTH_SLACK) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "the guide cannot be drawn in one go: the game kept %.2f of its %.2f units",
+                              run.value("drawn", 0.0), guideLength);
+                problem(text);
+            }
+        }
+        if (!survey.contains("figure")) problem("no character (an object tagged \"Player\" with a collider)");
+        std::string strayWins;
+        int strayWinCount = 0;
+        for (size_t i = 0; i < survey["strays"].size(); ++i) {
+            const Json& stray = survey["strays"][i];
+            const std::string label = stray["label"];
+            const std::string outcome = runs["strayRuns"][i].value("outcome", "crashed");
+            report["strays"].push_back({{"label", label}, {"outcome", outcome}, {"points", stray["points"]}});
+            if (outcome == "crashed")
+                problem(label + " crashed: " + runs["strayRuns"][i].value("failure", ""));
+            if (outcome == "not drawn") note("the " + label + " could not be drawn");
+            if (outcome == "won" || outcome == "undecided") {
+                ++strayWinCount;
+                strayWins += (strayWins.empty() ? "" : "; ") + label + " (" +
+                             PointsText(PointsFromJson(stray["points"])) + ")" +
+                             (outcome == "won" ? "" : " undecided");
+            }
+        }
+        if (strayWinCount > 0) {
+            const std::string text = std::to_string(strayWinCount) + " of " +
+                                     std::to_string(survey["strays"].size()) +
+                                     " stray lines win: " + strayWins;
+            if (exception && !exception->empty())
+                note(text + " (declared: " + *exception + ")");
+            else
+                problem(text + "; the level does not need a line there");
+        }
+        for (const auto& label : survey["unplaced"])
+            note("no free place for the " + label.get<std::string>());
+        if (exception && !exception->empty() && strayWinCount == 0)
+            note("declares a stray-line exception, but every stray line loses");
+        for (size_t i = 0; i < survey["generic"].size(); ++i) {
+            const std::string label = survey["generic"][i]["label"];
+            const std::string outcome = runs["genericRuns"][i].value("outcome", "crashed");
+            report["generic"].push_back({{"label", label}, {"outcome", outcome}});
+            if (outcome == "won") report["genericWins"].push_back(label);
+            if (outcome == "crashed")
+                problem(label + " crashed: " + runs["genericRuns"][i].value("failure", ""));
+        }
+    }
+    for (const auto& e : report["errors"]) problem("logged error: " + e.get<std::string>());
+    report["ok"] = report["problems"].empty();
+    return report;
+}
+
+Json LevelChecker::Search(int level, std::optional<Vector2> around) {
+    Json report = InLevel(level, [&](Json& r) {
+        const Json survey = Survey(true, around);
+        r["winners"] = Json::array();
+        r["tried"] = 0;
+        if (!survey.contains("candidates")) {
+            r["error"] = "no character to search around (give --around X,Y)";
+            return r;
+        }
+        std::vector<std::pair<float, Json>> winners;
+        for (const auto& candidate : survey["candidates"]) {
+            const std::vector<Vector2> points = PointsFromJson(candidate["points"]);
+            const Json run = PlayForked(points);
+            AddErrors(r, run);
+            r["tried"] = r["tried"].get<int>() + 1;
+            if (run.value("outcome", "") != "won") continue;
+            const float length = PolylineLength(points);
+            winners.push_back({length,
+                               {{"label", candidate["label"]},
+                                {"length", Rounded(length)},
+                                {"seconds", Rounded(run.value("seconds", 0.0))},
+                                {"points", candidate["points"]}}});
+        }
+        std::stable_sort(winners.begin(), winners.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [length, winner] : winners) r["winners"].push_back(std::move(winner));
+        return r;
+    });
+    if (report.value("outcome", "") == "crashed")
+        report["error"] = "the level crashed: " + report.value("failure", "");
+    if (report.contains("loadError")) report["error"] = report["loadError"];
+    if (!report.contains("winners")) report["winners"] = Json::array();
+    return report;
+}
+
+Json LevelChecker::Try(int level, const std::vector<Vector2>& stroke) {
+    Json report = InLevel(level, [&](Json& r) {
+        Json run = PlayForked(stroke);
+        AddErrors(r, run);
+        run["errors"] = r["errors"];
+        run["level"] = level;
+        return run;
+    });
+    if (report.contains("loadError")) {
+        report["outcome"] = "crashed";
+        report["failure"] = report["loadError"];
+    }
+    report["length"] = Rounded(PolylineLength(stroke));
+    return report;
+}
+
+}  // namespace levelcheck
