@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <thread>
 
 #include "ServicesTestFolder.h"
 #include "platform/services/CrashReportService.h"
@@ -13,8 +12,14 @@ namespace {
 
 using CrashReportServiceDeathTest = ServicesTest;
 
-[[noreturn]] void CrashWithUncaughtException() {
-    std::thread([] { throw std::runtime_error("level file broke the loader"); }).join();
+void ThrowLoaderError() { throw std::runtime_error("level file broke the loader"); }
+
+// The exception leaves a function that may not throw, so the runtime terminates with it in flight.
+// No thread is started: the child is forked from a process with threads, and a thread created in
+// it can wait forever on a lock that another thread held at the fork.
+[[noreturn]] void CrashWithUncaughtException() noexcept {
+    void (*volatile thrower)() = ThrowLoaderError;
+    thrower();
     std::abort();
 }
 
