@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -23,7 +24,7 @@ int WrappingAdd(int a, int b) {
 
 void WarnWrongType(const char* member, const Json& value, const char* expected) {
     engine::Log::Warningf("Progress record: member \"{}\" is not {} (got {}); it reads as missing", member,
-                          expected, value.dump());
+                          expected, engine::JsonExcerpt(value));
 }
 
 void ReadInt(const Json& object, const char* member, int& out) {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -31,20 +32,20 @@ std::string FileOf(const std::string& resourcePath) {
 
 // An empty result means the entry is good.
 std::string ReadEntry(const nlohmann::json& entry, AllLevelData& out) {
-    if (!entry.is_object()) return "expected an object, got " + entry.dump();
+    if (!entry.is_object()) return "expected an object, got " + engine::JsonExcerpt(entry);
     bool hasTime = false;
     for (const auto& [key, value] : entry.items()) {
         if (key == "timeProtect") {
             if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
                 value.get<std::int64_t>() > std::numeric_limits<int>::max())
-                return "field 'timeProtect' must be a whole number of seconds from 0, got " + value.dump();
+                return "field 'timeProtect' must be a whole number of seconds from 0, got " + engine::JsonExcerpt(value);
             out.timeProtect = value.get<int>();
             hasTime = true;
         } else if (key == "isLeft" || key == "isRight") {
-            if (!value.is_boolean()) return "field '" + key + "' must be true or false, got " + value.dump();
+            if (!value.is_boolean()) return "field '" + key + "' must be true or false, got " + engine::JsonExcerpt(value);
             (key == "isLeft" ? out.isLeft : out.isRight) = value.get<bool>();
         } else if (key == "decription") {
-            if (!value.is_string()) return "field 'decription' must be a text, got " + value.dump();
+            if (!value.is_string()) return "field 'decription' must be a text, got " + engine::JsonExcerpt(value);
             out.decription = value.get<std::string>();
         } else {
             return "unknown field '" + key + "' (known: timeProtect, isLeft, isRight, decription)";
@@ -130,7 +131,7 @@ bool engine::FieldCodec<std::shared_ptr<const IW_LevelData>>::Read(const Json& j
     else if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string())
         path = j["asset"].get<std::string>();
     else {
-        ctx.Fail("expected a data asset {\"asset\": \"path\"}, got " + j.dump());
+        ctx.Fail("expected a data asset {\"asset\": \"path\"}, got " + engine::JsonExcerpt(j));
         return false;
     }
     std::string error;

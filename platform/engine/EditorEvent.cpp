@@ -2,6 +2,7 @@
 // its target once the whole file is built; invoking runs the calls that still have a target.
 #include "platform/engine/EditorEvent.h"
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 namespace detail {
 bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
     if (!j.is_array()) {
-        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " + j.dump());
+        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " + JsonExcerpt(j));
         return false;
     }
     out.calls.clear();
@@ -20,7 +21,7 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
         PersistentCall& call = out.calls[i];
         if (!cj.is_object() || !cj.contains("target") || !cj["target"].is_string() || !cj.contains("method") ||
             !cj["method"].is_string()) {
-            ctx.Fail("a call needs \"target\" and \"method\" texts, got " + cj.dump());
+            ctx.Fail("a call needs \"target\" and \"method\" texts, got " + JsonExcerpt(cj));
             ok = false;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -121,7 +122,7 @@ std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromJson(const nlo
         } else if (s == "world") {
             space = PointerSpace::World;
         } else {
-            return fail("\"space\" must be \"screen\" or \"world\", got " + s.dump());
+            return fail("\"space\" must be \"screen\" or \"world\", got " + JsonExcerpt(s));
         }
     }
 
