@@ -269,7 +269,7 @@ bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx) {
 }
 
 void FailOutOfRange(LoadContext& ctx, double value, const FieldLimits& limits) {
-    ctx.Fail(fmt::format("{} is out of range ({} to {})", value, limits.min, limits.max));
+    ctx.Fail(fmt::format("{:g} is out of range ({} to {})", value, limits.min, limits.max));
 }
 
 void FailTooMany(LoadContext& ctx, std::size_t count, const FieldLimits& limits) {
