@@ -120,11 +120,13 @@ std::string AllData::ToJson() const {
 }
 
 std::optional<AllData> AllData::FromJson(std::string_view text, std::string* error) {
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (error) *error = root.is_discarded() ? "not valid JSON" : "not a JSON object";
+    std::string problem;
+    const std::optional<Json> parsed = engine::ParseJsonText(text, problem);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = parsed ? "not a JSON object" : problem;
         return std::nullopt;
     }
+    const Json& root = *parsed;
     AllData data;
     ReadInt(root, "coin", data.coin);
     ReadInt(root, "level", data.level);
