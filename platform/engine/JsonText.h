@@ -15,7 +15,7 @@ namespace engine {
 using Json = nlohmann::json;
 
 // Arrays and objects nested deeper than this are refused. Level files nest two levels per level of
-// the object tree; the deepest shipped file uses about twenty.
+// the object tree; the deepest shipped file uses fifteen.
 constexpr std::size_t MAX_JSON_DEPTH = 100;
 // The length of a value quoted in a message.
 constexpr std::size_t JSON_EXCERPT_CHARS = 80;
