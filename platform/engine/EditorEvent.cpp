@@ -75,7 +75,7 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
         ctx.deferred.push_back([target, type, where = ctx.Where()](LoadContext& c) {
             GameObject* go = c.resolve ? c.resolve(target->targetPath) : nullptr;
             if (!go) {
-                c.errors.push_back(where + ": call target '" + target->targetPath + "' names no object in this file");
+                c.FailAt(where, "call target '" + target->targetPath + "' names no object in this file");
                 return;
             }
             if (type) {
@@ -83,8 +83,7 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
                 for (auto& comp : go->components())
                     if (TypeRegistry::Get().Find(typeid(*comp)) == type) found = true;
                 if (!found) {
-                    c.errors.push_back(where + ": call target '" + target->targetPath + "' has no component \"" +
-                                       type->name + "\"");
+                    c.FailAt(where, "call target '" + target->targetPath + "' has no component \"" + type->name + "\"");
                     return;
                 }
             }

@@ -9,13 +9,23 @@
 
 namespace engine {
 
-void LoadContext::Fail(const std::string& problem) { errors.push_back(Where() + ": " + problem); }
+// Names and problems quote the data, which can be as long as the file; messages keep a line.
+constexpr size_t MAX_NAME_CHARS = 120;
+constexpr size_t MAX_PROBLEM_CHARS = 600;
+
+void LoadContext::Fail(const std::string& problem) {
+    FailAt(Where(), problem);
+}
+
+void LoadContext::FailAt(const std::string& where, const std::string& problem) {
+    errors.push_back(where + ": " + ShortText(problem, MAX_PROBLEM_CHARS));
+}
 
 std::string LoadContext::Where() const {
     std::string w = file.empty() ? std::string("<data>") : file;
-    if (!objectPath.empty()) w += ": object '" + objectPath + "'";
-    if (!component.empty()) w += ", component '" + component + "'";
-    if (!field.empty()) w += ", field '" + field + "'";
+    if (!objectPath.empty()) w += ": object '" + ShortText(objectPath, 2 * MAX_NAME_CHARS) + "'";
+    if (!component.empty()) w += ", component '" + ShortText(component, MAX_NAME_CHARS) + "'";
+    if (!field.empty()) w += ", field '" + ShortText(field, MAX_NAME_CHARS) + "'";
     return w;
 }
 

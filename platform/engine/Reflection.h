@@ -36,6 +36,8 @@ struct LoadContext {
     std::function<GameObject*(const std::string&)> resolve;
 
     void Fail(const std::string& problem);
+    // For checks made after the tree is built, at a place kept from Where() earlier.
+    void FailAt(const std::string& where, const std::string& problem);
     std::string Where() const;
 };
 
@@ -227,7 +229,7 @@ struct FieldCodec<Ref<T>> {
         ctx.deferred.push_back([target, path, where = ctx.Where()](LoadContext& c) {
             GameObject* go = c.resolve ? c.resolve(path) : nullptr;
             if (!go) {
-                c.errors.push_back(where + ": reference '" + path + "' names no object in this file");
+                c.FailAt(where, "reference '" + path + "' names no object in this file");
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -237,7 +239,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* comp = go->GetComponent<T>();
                 if (!comp) {
-                    c.errors.push_back(where + ": object '" + path + "' has no component of the referenced type");
+                    c.FailAt(where, "object '" + path + "' has no component of the referenced type");
                     return;
                 }
                 *target = comp;

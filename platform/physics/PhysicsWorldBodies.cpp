@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLimits.h"
@@ -39,7 +40,7 @@ void ReportPose(const Component& owner, bool& reported, const std::string& what)
     reported = true;
     const GameObject* o = owner.gameObject();
     Log::Errorf("{} on '{}': {}; the body is kept within {} m of the origin", owner.TypeName(),
-                o ? o->name : std::string("?"), what, PhysicsLimits::MAX_COORDINATE);
+                o ? ShortText(o->name, 80) : std::string("?"), what, PhysicsLimits::MAX_COORDINATE);
 }
 
 }  // namespace
@@ -155,7 +156,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     if (!usable && !rb._reportedPose) {
         rb._reportedPose = true;
         const GameObject* o = rb.gameObject();
-        Log::Errorf("Rigidbody2D on '{}': its mass is not a usable number; it weighs 1 kg", o ? o->name : "?");
+        Log::Errorf("Rigidbody2D on '{}': its mass is not a usable number; it weighs 1 kg",
+                    o ? ShortText(o->name, 80) : std::string("?"));
     }
     b2MassData out;
     double inertiaAtCenter = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsLimits.h"
@@ -47,7 +48,7 @@ void ShapeBuilder::Fail(const char* problem) const {
     _collider._reportedInvalid = true;
     const GameObject* o = _collider.gameObject();
     Log::Errorf("{} on '{}': {}; the collider has no shape until this is fixed", _collider.TypeName(),
-                o ? o->name : std::string("?"), problem);
+                o ? ShortText(o->name, 80) : std::string("?"), problem);
 }
 
 bool ShapeBuilder::Create(const b2Shape& shape) {

@@ -81,7 +81,7 @@ ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view 
                 Log::Errorf("{}: \"{}\" must be an object of values by key, got {}; using none", label, key,
                             JsonExcerpt(value));
         } else {
-            Log::Warningf("{}: unknown member \"{}\" is ignored", label, key);
+            Log::Warningf("{}: unknown member \"{}\" is ignored", label, ShortText(key, 80));
         }
     }
     return config;
