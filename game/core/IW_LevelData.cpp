@@ -101,11 +101,12 @@ std::shared_ptr<const IW_LevelData> IW_LevelData::Load(const std::string& resour
         } else {
             std::stringstream text;
             text << in.rdbuf();
-            const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-            if (document.is_discarded())
-                entry.error = file + ": not valid JSON";
+            std::string problem;
+            const std::optional<nlohmann::json> document = engine::ParseJsonText(text.str(), problem);
+            if (!document)
+                entry.error = file + ": " + problem;
             else
-                entry.asset = FromJson(document, file, entry.error);
+                entry.asset = FromJson(*document, file, entry.error);
         }
         if (!entry.asset) engine::Log::Error(entry.error);
         cached = s_cache.emplace(file, std::move(entry)).first;
