@@ -71,7 +71,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!ParseFloat(v, c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS) {
-                error = "--seconds takes a number above 0 and at most 3600 (an hour of game time), got \"" + v + "\"";
+                error = "--seconds takes a number above 0 and at most 3600 (an hour of game time), got \"" +
+                        v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {

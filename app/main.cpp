@@ -15,8 +15,8 @@
 #include "game/core/DataPlayer.h"
 #include "game/core/IW_GameManager.h"
 #include "game/core/IW_GameUIControl.h"
-#include "game/shell/GameRuntime.h"
 #include "game/core/SceneNames.h"
+#include "game/shell/GameRuntime.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -47,7 +47,8 @@ constexpr float AUTOPLAY_LEVEL_CAP_SECONDS = 40.0f;
 void PrintResult(int level, const char* result, double seconds, const std::string& levelFile = {}) {
     const std::string file =
         levelFile.empty() ? std::string()
-                          : ",\"file\":" + nlohmann::json(levelFile).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                          : ",\"file\":" + nlohmann::json(levelFile).dump(
+                                               -1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::printf("{\"event\":\"level_result\",\"level\":%d%s,\"result\":\"%s\",\"seconds\":%.2f}\n", level,
                 file.c_str(), result, seconds);
     std::fflush(stdout);
@@ -212,7 +213,8 @@ private:
     void ReportIfDecided() {
         if (_outcome.decided && !_reported) {
             _reported = true;
-            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt, _cl.levelFile);
+            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt,
+                        _cl.levelFile);
         }
     }
 
@@ -268,7 +270,8 @@ private:
         for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level) {
             // A level without its own template would be played as another one.
             if (!engine::Resources::Exists(IW_GameManager::LevelPath(level))) {
-                engine::Log::Errorf("Level {} has no level template (\"{}\")", level, IW_GameManager::LevelPath(level));
+                engine::Log::Errorf("Level {} has no level template (\"{}\")", level,
+                                    IW_GameManager::LevelPath(level));
                 status = 1;
                 PrintResult(level, "missing", 0);
                 continue;

@@ -26,8 +26,8 @@ int IW_GameManager::PlayableStoredLevel() {
     const int last = LastLevel();
     if (last == 0 || (stored >= 1 && stored <= last)) return stored;
     const int level = stored < 1 ? 1 : last;
-    engine::Log::Errorf("Stored level {} has no level template (the levels are 1 to {}); playing level {}", stored,
-                        last, level);
+    engine::Log::Errorf("Stored level {} has no level template (the levels are 1 to {}); playing level {}",
+                        stored, last, level);
     DataPlayer::SetLevelIndex(level);
     return level;
 }
@@ -58,8 +58,9 @@ void IW_GameManager::Awake() {
         // Stepping back further on every start would walk the stored progress down a level per
         // launch; keep the player's level and leave the scene without a level instead.
         DataPlayer::SetLevelIndex(level);
-        engine::Log::Errorf("No level template for level {} nor for level {} (\"{}\"); the scene has no level",
-                            level, level - 1, LevelPath(level - 1));
+        engine::Log::Errorf(
+            "No level template for level {} nor for level {} (\"{}\"); the scene has no level", level,
+            level - 1, LevelPath(level - 1));
     }
     _cameraFitted = FitCamera();
 }

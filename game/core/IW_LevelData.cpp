@@ -38,14 +38,17 @@ std::string ReadEntry(const nlohmann::json& entry, AllLevelData& out) {
         if (key == "timeProtect") {
             if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
                 value.get<std::int64_t>() > std::numeric_limits<int>::max())
-                return "field 'timeProtect' must be a whole number of seconds from 0, got " + engine::JsonExcerpt(value);
+                return "field 'timeProtect' must be a whole number of seconds from 0, got " +
+                       engine::JsonExcerpt(value);
             out.timeProtect = value.get<int>();
             hasTime = true;
         } else if (key == "isLeft" || key == "isRight") {
-            if (!value.is_boolean()) return "field '" + key + "' must be true or false, got " + engine::JsonExcerpt(value);
+            if (!value.is_boolean())
+                return "field '" + key + "' must be true or false, got " + engine::JsonExcerpt(value);
             (key == "isLeft" ? out.isLeft : out.isRight) = value.get<bool>();
         } else if (key == "decription") {
-            if (!value.is_string()) return "field 'decription' must be a text, got " + engine::JsonExcerpt(value);
+            if (!value.is_string())
+                return "field 'decription' must be a text, got " + engine::JsonExcerpt(value);
             out.decription = value.get<std::string>();
         } else {
             return "unknown field '" + key + "' (known: timeProtect, isLeft, isRight, decription)";

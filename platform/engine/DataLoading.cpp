@@ -169,8 +169,10 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         const Json& r = j["rotation"];
         if (r.is_number()) {
             float z = 0;
-            if (ReadField(r, z, ctx)) t->_localEuler = Vector3(0, 0, z);
-            else ok = false;
+            if (ReadField(r, z, ctx))
+                t->_localEuler = Vector3(0, 0, z);
+            else
+                ok = false;
         } else {
             Vector3 e;
             if (ReadField(r, e, ctx)) t->_localEuler = e;
@@ -183,8 +185,10 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         Vector3 v(1, 1, 1);
         float uniform = 1;
         if (s.is_number()) {
-            if (ReadField(s, uniform, ctx)) v = Vector3(uniform, uniform, 1);
-            else ok = false;
+            if (ReadField(s, uniform, ctx))
+                v = Vector3(uniform, uniform, 1);
+            else
+                ok = false;
         } else if (ReadField(s, v, ctx)) {
             if (s.size() == 2) v.z = 1;
         } else {

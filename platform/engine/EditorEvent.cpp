@@ -10,7 +10,8 @@ namespace engine {
 namespace detail {
 bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
     if (!j.is_array()) {
-        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " + JsonExcerpt(j));
+        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " +
+                 JsonExcerpt(j));
         return false;
     }
     out.calls.clear();
@@ -83,7 +84,8 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
                 for (auto& comp : go->components())
                     if (TypeRegistry::Get().Find(typeid(*comp)) == type) found = true;
                 if (!found) {
-                    c.FailAt(where, "call target '" + target->targetPath + "' has no component \"" + type->name + "\"");
+                    c.FailAt(where, "call target '" + target->targetPath + "' has no component \"" +
+                                        type->name + "\"");
                     return;
                 }
             }

@@ -189,7 +189,8 @@ bool FieldCodec<Gradient>::Read(const Json& j, Gradient& out, LoadContext& ctx) 
         return true;
     }
     if (!j.is_object() || !j.contains("colors")) {
-        ctx.Fail("expected a colour or {\"colors\": [[t, colour]...], \"alphas\": [[t, a]...]}, got " + JsonExcerpt(j));
+        ctx.Fail("expected a colour or {\"colors\": [[t, colour]...], \"alphas\": [[t, a]...]}, got " +
+                 JsonExcerpt(j));
         return false;
     }
     Gradient g;
@@ -292,8 +293,14 @@ template <> bool DecodeArg<bool>(const Json& j, bool& out) {
     out = j.get<bool>();
     return true;
 }
-template <> bool DecodeArg<int>(const Json& j, int& out) { return ToInt(j, out); }
-template <> bool DecodeArg<float>(const Json& j, float& out) { return ToFloat(j, out); }
+template <>
+bool DecodeArg<int>(const Json& j, int& out) {
+    return ToInt(j, out);
+}
+template <>
+bool DecodeArg<float>(const Json& j, float& out) {
+    return ToFloat(j, out);
+}
 template <> bool DecodeArg<std::string>(const Json& j, std::string& out) {
     if (!j.is_string()) return false;
     out = j.get<std::string>();

@@ -204,7 +204,8 @@ bool WithinLimits(const M& value, const FieldLimits& limits, LoadContext& ctx) {
     } else if constexpr (std::is_same_v<M, Vector3>) {
         return number(value.x) && number(value.y) && number(value.z);
     } else {
-        static_assert(std::is_same_v<M, std::vector<typename M::value_type>>, "limits apply to numbers, vectors and lists of them");
+        static_assert(std::is_same_v<M, std::vector<typename M::value_type>>,
+                      "limits apply to numbers, vectors and lists of them");
         if (value.size() > limits.maxCount) {
             FailTooMany(ctx, value.size(), limits);
             return false;

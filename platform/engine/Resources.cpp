@@ -103,8 +103,10 @@ std::shared_ptr<const Template> Resources::FromJson(const Json& doc, const std::
         return nullptr;
     }
     if (!BuildTemplateTree(doc["root"], label, true)) return nullptr;
-    if (const auto it = doc.find("name"); it != doc.end()) name = it->get<std::string>();
-    else if (const auto root = doc["root"].find("name"); root != doc["root"].end()) name = root->get<std::string>();
+    if (const auto it = doc.find("name"); it != doc.end())
+        name = it->get<std::string>();
+    else if (const auto root = doc["root"].find("name"); root != doc["root"].end())
+        name = root->get<std::string>();
     auto t = std::make_shared<Template>(label, label, doc);
     t->_name = std::move(name);
     return t;

@@ -170,7 +170,8 @@ std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromWorldPoints(
     finite.reserve(points.size());
     for (Vector2 p : points)
         if (std::isfinite(p.x) && std::isfinite(p.y)) finite.push_back(p);
-    if (finite.empty()) return std::make_unique<ScriptedPointerSource>(std::move(events), PointerSpace::World);
+    if (finite.empty())
+        return std::make_unique<ScriptedPointerSource>(std::move(events), PointerSpace::World);
     // Every point takes at least a frame; what is left of the budget sets the longest step.
     double total = 0;
     for (size_t i = 1; i < finite.size(); ++i) total += Vector2::Distance(finite[i - 1], finite[i]);
@@ -203,7 +204,8 @@ std::optional<std::vector<Vector2>> ScriptedPointerSource::ParsePoints(const std
     while (words >> word) {
         const size_t comma = word.find(',');
         Vector2 p;
-        const std::string which = "point " + std::to_string(points.size() + 1) + " (\"" + ShortText(word, 40) + "\")";
+        const std::string which =
+            "point " + std::to_string(points.size() + 1) + " (\"" + ShortText(word, 40) + "\")";
         if (comma == std::string::npos || !ParseFloat(std::string_view(word).substr(0, comma), p.x) ||
             !ParseFloat(std::string_view(word).substr(comma + 1), p.y)) {
             error = which + " is not two numbers written x,y";

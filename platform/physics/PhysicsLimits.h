@@ -18,8 +18,8 @@ struct PhysicsLimits {
     static constexpr float MAX_SIZE = 10000.0f;
     static constexpr float MAX_MASS = 1.0e6f;  // kg
     static constexpr float MAX_DENSITY = 1.0e6f;
-    static constexpr float MAX_SPEED = 10000.0f;           // m/s
-    static constexpr float MAX_ANGULAR_SPEED = 1.0e6f;     // degrees per second
+    static constexpr float MAX_SPEED = 10000.0f;        // m/s
+    static constexpr float MAX_ANGULAR_SPEED = 1.0e6f;  // degrees per second
     static constexpr float MAX_GRAVITY_SCALE = 1000.0f;
     static constexpr float MAX_DRAG = 1.0e6f;
     // A polygon is split into convex pieces in cubic time; lines drawn by code have edge colliders.

@@ -38,7 +38,8 @@ void RegisterPhysicsTypes() {
         .Field("constraints", &Rigidbody2D::_constraints)
         .Field("collisionDetectionMode", &Rigidbody2D::_collisionDetectionMode)
         .Field("velocity", &Rigidbody2D::_velocity, {-L::MAX_SPEED, L::MAX_SPEED})
-        .Field("angularVelocity", &Rigidbody2D::_angularVelocity, {-L::MAX_ANGULAR_SPEED, L::MAX_ANGULAR_SPEED})
+        .Field("angularVelocity", &Rigidbody2D::_angularVelocity,
+               {-L::MAX_ANGULAR_SPEED, L::MAX_ANGULAR_SPEED})
         .Method("WakeUp", &Rigidbody2D::WakeUp)
         .Method("Sleep", &Rigidbody2D::Sleep)
         .Method("SetIsKinematic", &Rigidbody2D::SetIsKinematic)
@@ -51,12 +52,16 @@ void RegisterPhysicsTypes() {
         .Field("friction", &Collider2D::_friction)
         .Field("bounciness", &Collider2D::_bounciness)
         .Method("SetIsTrigger", &Collider2D::SetIsTrigger);
-    Register<CircleCollider2D>("CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::_radius, {0, L::MAX_SIZE});
+    Register<CircleCollider2D>("CircleCollider2D")
+        .Base<Collider2D>()
+        .Field("radius", &CircleCollider2D::_radius, {0, L::MAX_SIZE});
     Register<BoxCollider2D>("BoxCollider2D")
         .Base<Collider2D>()
         .Field("size", &BoxCollider2D::_size, {-L::MAX_SIZE, L::MAX_SIZE})
         .Field("edgeRadius", &BoxCollider2D::_edgeRadius, {0, L::MAX_SIZE});
-    Register<PolygonCollider2D>("PolygonCollider2D").Base<Collider2D>().Field("points", &PolygonCollider2D::_points, {-L::MAX_SIZE, L::MAX_SIZE, L::MAX_POLYGON_POINTS});
+    Register<PolygonCollider2D>("PolygonCollider2D")
+        .Base<Collider2D>()
+        .Field("points", &PolygonCollider2D::_points, {-L::MAX_SIZE, L::MAX_SIZE, L::MAX_POLYGON_POINTS});
     Register<EdgeCollider2D>("EdgeCollider2D")
         .Base<Collider2D>()
         .Field("points", &EdgeCollider2D::_points, {-L::MAX_SIZE, L::MAX_SIZE, L::MAX_EDGE_POINTS})

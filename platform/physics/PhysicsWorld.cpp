@@ -147,7 +147,8 @@ void PhysicsWorld::PushTransforms(float dt) {
                 }
                 if (rb->_moveRotationSet) {
                     const float wanted = SaneAngle(rb->_moveRotation, *rb, rb->_reportedPose);
-                    float turn = Mathf::DeltaAngle(body->GetAngle() * Mathf::Rad2Deg, wanted) * Mathf::Deg2Rad;
+                    float turn =
+                        Mathf::DeltaAngle(body->GetAngle() * Mathf::Rad2Deg, wanted) * Mathf::Deg2Rad;
                     body->SetAngularVelocity(turn / dt);
                 }
                 body->SetAwake(true);

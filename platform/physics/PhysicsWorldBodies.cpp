@@ -68,7 +68,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angle = SaneAngle(t->rotationZ() * Mathf::Deg2Rad, rb, rb._reportedPose);
     using L = PhysicsLimits;
     def.linearVelocity = L::Finite(rb._velocity) ? B2(rb._velocity) : b2Vec2_zero;
-    def.angularVelocity = Usable(rb._angularVelocity, -L::MAX_ANGULAR_SPEED, L::MAX_ANGULAR_SPEED, 0) * Mathf::Deg2Rad;
+    def.angularVelocity =
+        Usable(rb._angularVelocity, -L::MAX_ANGULAR_SPEED, L::MAX_ANGULAR_SPEED, 0) * Mathf::Deg2Rad;
     def.linearDamping = Usable(rb._drag, 0, L::MAX_DRAG, 0);
     def.angularDamping = Usable(rb._angularDrag, 0, L::MAX_DRAG, 0);
     def.gravityScale = Usable(rb._gravityScale, -L::MAX_GRAVITY_SCALE, L::MAX_GRAVITY_SCALE, 1);

@@ -15,8 +15,12 @@ namespace {
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
 // A value that is not a finite number would spread NaN through the world; such calls change nothing.
-bool Finite(Vector2 v) { return PhysicsLimits::Finite(v); }
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(Vector2 v) {
+    return PhysicsLimits::Finite(v);
+}
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {

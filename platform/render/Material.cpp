@@ -156,7 +156,8 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
         }
         for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
             if (!it.value().is_number()) {
-                ctx.Fail("material float '" + it.key() + "' must be a number, got " + JsonExcerpt(it.value()));
+                ctx.Fail("material float '" + it.key() + "' must be a number, got " +
+                         JsonExcerpt(it.value()));
                 return false;
             }
             floats.emplace_back(Material::PropertyToID(it.key()), it.value().get<float>());

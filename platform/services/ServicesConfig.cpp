@@ -31,8 +31,8 @@ void ReadSeconds(const nlohmann::json& value, std::string_view label, const std:
         out = value.get<double>();
         return;
     }
-    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key, JsonExcerpt(value),
-                out);
+    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
+                JsonExcerpt(value), out);
 }
 
 void ReadText(const nlohmann::json& value, std::string_view label, const std::string& key, std::string& out) {

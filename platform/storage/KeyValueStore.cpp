@@ -97,10 +97,14 @@ bool IsUnreadable(int rc) {
 
 const char* TypeName(int type) {
     switch (type) {
-        case 1: return "int";
-        case 2: return "float";
-        case 3: return "text";
-        default: return "unknown";
+        case 1:
+            return "int";
+        case 2:
+            return "float";
+        case 3:
+            return "text";
+        default:
+            return "unknown";
     }
 }
 
@@ -146,7 +150,8 @@ KeyValueStore::~KeyValueStore() {
     StopCheckpoints();
     // Closing the last connection would copy the WAL back too, but not while another process has
     // the file open; this way the file alone is up to date whenever it can be.
-    if (_persistent && _db) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (_persistent && _db)
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     CloseDatabase();
 }
 
@@ -246,7 +251,8 @@ KeyValueStore::OpenResult KeyValueStore::Configure(std::string& error) {
     // A new file has at most its first page before the table is made; a file with more pages and
     // no settings table lost it (or belongs to something else), and is kept for whoever looks.
     std::string tables, pages;
-    rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", tables);
+    rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
+                   tables);
     if (rc == SQLITE_OK && tables == "0") rc = QueryText(_db, "PRAGMA page_count", pages);
     if (rc != SQLITE_OK) return failure(rc);
     if (tables == "0" && pages != "0" && pages != "1") {
@@ -297,8 +303,8 @@ bool KeyValueStore::OpenReadOnlyCopy(std::string& error) {
         if (rc == SQLITE_OK) rc = QueryText(source, "PRAGMA quick_check", check);
         if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
         if (rc == SQLITE_OK)
-            rc = sqlite3_open_v2(":memory:", &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+            rc = sqlite3_open_v2(":memory:", &_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main");
             if (backup) {
@@ -399,8 +405,8 @@ void KeyValueStore::RunCheckpoints() {
     std::unique_lock lock(_checkpointMutex);
     for (;;) {
         // A checkpoint the owner runs itself (Checkpoint) is waited for, not run alongside.
-        _checkpointWake.wait(lock,
-                             [this] { return _stopCheckpoints || (_checkpointWanted && !_checkpointRunning); });
+        _checkpointWake.wait(
+            lock, [this] { return _stopCheckpoints || (_checkpointWanted && !_checkpointRunning); });
         if (_stopCheckpoints) return;
         _checkpointWanted = false;
         _checkpointRunning = true;
@@ -472,12 +478,14 @@ void KeyValueStore::SetAside(std::string_view key, int storedType) const {
     if (rc == SQLITE_OK) rc = BindText(stmt, 2, aside);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE)
-        Log::Warningf("Settings store {}: \"{}\" holds a value of type {}, not the type it is read as; kept "
-                      "under \"{}\", and the key reads as absent",
-                      _path, key, TypeName(storedType), aside);
+        Log::Warningf(
+            "Settings store {}: \"{}\" holds a value of type {}, not the type it is read as; kept "
+            "under \"{}\", and the key reads as absent",
+            _path, key, TypeName(storedType), aside);
     else
-        Log::Errorf("Settings store {}: \"{}\" holds a value of another type, which could not be set aside: {}",
-                    _path, key, sqlite3_errmsg(_db));
+        Log::Errorf(
+            "Settings store {}: \"{}\" holds a value of another type, which could not be set aside: {}",
+            _path, key, sqlite3_errmsg(_db));
 }
 
 sqlite3_stmt* KeyValueStore::FindValue(std::string_view key, ValueType type) const {

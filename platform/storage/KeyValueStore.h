@@ -69,7 +69,15 @@ public:
 
 private:
     enum class ValueType : int { Int = 1, Float = 2, String = 3 };
-    enum Statement : int { SELECT_VALUE, SELECT_EXISTS, UPSERT, DELETE_KEY, DELETE_ALL, RENAME_KEY, STATEMENT_COUNT };
+    enum Statement : int {
+        SELECT_VALUE,
+        SELECT_EXISTS,
+        UPSERT,
+        DELETE_KEY,
+        DELETE_ALL,
+        RENAME_KEY,
+        STATEMENT_COUNT
+    };
     enum class OpenResult { Ready, Unreadable, Failed };
 
     explicit KeyValueStore(std::string path);

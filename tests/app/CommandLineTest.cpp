@@ -7,8 +7,8 @@ namespace {
 
 TEST(CommandLineTest, TakesEveryOption) {
     std::string error;
-    const auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--level", "5", "--draw", "-1,2 1,2",
-                                       "--seconds", "3600", "--services", "s.json"},
+    const auto c = CommandLine::Parse({"--headless", "--data-dir", "/tmp/d", "--level", "5", "--draw",
+                                       "-1,2 1,2", "--seconds", "3600", "--services", "s.json"},
                                       error);
     ASSERT_TRUE(c) << error;
     EXPECT_TRUE(c->headless);

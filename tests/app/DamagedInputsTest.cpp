@@ -82,7 +82,7 @@ struct DamagedCase {
     // after --headless --data-dir DIR, with "{input}" standing for the input file.
     std::function<std::vector<std::string>(const testsupport::TempDir&)> setUp;
     int exitCode;
-    const char* errorLine;  // found in stderr
+    const char* errorLine;          // found in stderr
     const char* outLine = nullptr;  // found in stdout
     std::function<void(const testsupport::TempDir&)> afterwards = nullptr;
     bool asOrdinaryUser = false;
@@ -99,7 +99,8 @@ std::function<std::vector<std::string>(const testsupport::TempDir&)> LevelFile(s
     };
 }
 
-std::function<std::vector<std::string>(const testsupport::TempDir&)> Arguments(std::vector<std::string> args) {
+std::function<std::vector<std::string>(const testsupport::TempDir&)> Arguments(
+    std::vector<std::string> args) {
     return [args](const testsupport::TempDir&) { return args; };
 }
 
@@ -118,40 +119,52 @@ std::function<void(const testsupport::TempDir&)> ExpectStoredLevel(int level) {
 const int DEEP = 100000;
 
 const DamagedCase CASES[] = {
-    {"LevelNameANumber", LevelFile(Level1With([](json& l) { l["name"] = 5; })), 1, "\"name\" must be a text, got 5"},
-    {"LevelNameNull", LevelFile(Level1With([](json& l) { l["name"] = nullptr; })), 1, "\"name\" must be a text, got null"},
-    {"LevelNameAList", LevelFile(Level1With([](json& l) { l["name"] = json::array({1}); })), 1, "\"name\" must be a text"},
+    {"LevelNameANumber", LevelFile(Level1With([](json& l) { l["name"] = 5; })), 1,
+     "\"name\" must be a text, got 5"},
+    {"LevelNameNull", LevelFile(Level1With([](json& l) { l["name"] = nullptr; })), 1,
+     "\"name\" must be a text, got null"},
+    {"LevelNameAList", LevelFile(Level1With([](json& l) { l["name"] = json::array({1}); })), 1,
+     "\"name\" must be a text"},
     {"PositionBeyondADouble", LevelFile(Level1Text("[0,-4.04]", "[1e400,-4.04]")), 1,
      "number overflow parsing '1e400' at line 1"},
-    {"MassBeyondAFloat", LevelFile(Level1With([](json& l) { Character(l)["components"][0]["mass"] = 1e308; })), 1,
-     "object 'Level1/Character', component 'Rigidbody2D', field 'mass': expected a number within the range of a float"},
-    {"MassBeyondTheLimit", LevelFile(Level1With([](json& l) { Character(l)["components"][0]["mass"] = 1e20; })), 1,
+    {"MassBeyondAFloat",
+     LevelFile(Level1With([](json& l) { Character(l)["components"][0]["mass"] = 1e308; })), 1,
+     "object 'Level1/Character', component 'Rigidbody2D', field 'mass': expected a number within the range "
+     "of a float"},
+    {"MassBeyondTheLimit",
+     LevelFile(Level1With([](json& l) { Character(l)["components"][0]["mass"] = 1e20; })), 1,
      "field 'mass': 1e+20 is out of range (0 to 1000000)"},
-    {"RadiusBeyondTheLimit", LevelFile(Level1With([](json& l) { Character(l)["components"][1]["radius"] = 1e30; })), 1,
+    {"RadiusBeyondTheLimit",
+     LevelFile(Level1With([](json& l) { Character(l)["components"][1]["radius"] = 1e30; })), 1,
      "field 'radius': 1e+30 is out of range (0 to 10000)"},
-    {"PositionBeyondAFloat", LevelFile(Level1With([](json& l) { Character(l)["position"] = {1e308, 0}; })), 1,
-     "object 'Level1/Character', field 'position'"},
+    {"PositionBeyondAFloat", LevelFile(Level1With([](json& l) {
+         Character(l)["position"] = {1e308, 0};
+     })),
+     1, "object 'Level1/Character', field 'position'"},
     {"RotationBeyondAFloat", LevelFile(Level1With([](json& l) { Character(l)["rotation"] = 1e308; })), 1,
      "object 'Level1/Character', field 'rotation'"},
-    {"BoxBeyondTheLimit",
-     LevelFile(Level1With([](json& l) { Character(l)["components"][1] = {{"type", "BoxCollider2D"}, {"size", {1e30, 1e30}}}; })),
+    {"BoxBeyondTheLimit", LevelFile(Level1With([](json& l) {
+         Character(l)["components"][1] = {{"type", "BoxCollider2D"}, {"size", {1e30, 1e30}}};
+     })),
      1, "component 'BoxCollider2D', field 'size': 1e+30 is out of range"},
     {"ChildrenNestedTooDeep",
-     LevelFile(R"({"name": "x", "root": {"name": "r", "children": [)" + Repeat(R"({"children": [)", DEEP) + Repeat("]}", DEEP) +
-               "]}}"),
+     LevelFile(R"({"name": "x", "root": {"name": "r", "children": [)" + Repeat(R"({"children": [)", DEEP) +
+               Repeat("]}", DEEP) + "]}}"),
      1, "nested deeper than 100 levels"},
     {"ComponentsNestedTooDeep",
-     LevelFile(R"({"name": "x", "root": {"name": "r", "components": [)" + Repeat("[", DEEP) + Repeat("]", DEEP) + "]}}"), 1,
-     "nested deeper than 100 levels"},
+     LevelFile(R"({"name": "x", "root": {"name": "r", "components": [)" + Repeat("[", DEEP) +
+               Repeat("]", DEEP) + "]}}"),
+     1, "nested deeper than 100 levels"},
     {"FieldNestedTooDeep",
-     LevelFile(R"({"name": "x", "root": {"name": "r", "components": [{"type": "BoxCollider2D", "size": )" + Repeat("[", DEEP) +
-               Repeat("]", DEEP) + "}]}}"),
+     LevelFile(R"({"name": "x", "root": {"name": "r", "components": [{"type": "BoxCollider2D", "size": )" +
+               Repeat("[", DEEP) + Repeat("]", DEEP) + "}]}}"),
      1, "nested deeper than 100 levels"},
     {"EmptyLevelFile", LevelFile(""), 1, "not valid JSON"},
     {"TruncatedLevelFile", LevelFile(Level1().dump().substr(0, 200)), 1, "not valid JSON"},
     {"WrongTypeInALevel", LevelFile(Level1With([](json& l) { Character(l)["position"] = "here"; })), 1,
      "field 'position': expected [x, y] or [x, y, z], got \"here\""},
-    {"UnknownComponent", LevelFile(Level1With([](json& l) { Character(l)["components"][0]["type"] = "Nope"; })), 1,
+    {"UnknownComponent",
+     LevelFile(Level1With([](json& l) { Character(l)["components"][0]["type"] = "Nope"; })), 1,
      "component 'Nope': unknown component type"},
     {"MissingRoot", LevelFile(R"({"name": "x"})"), 1, "a template is {\"name\": ..., \"root\": OBJECT}"},
     {"LevelFileIsAFolder",
@@ -160,7 +173,8 @@ const DamagedCase CASES[] = {
          return std::vector<std::string>{"--level-file", "{input}", "--seconds", "0.5"};
      },
      1, "input: not a file"},
-    {"LevelFileMissing", Arguments({"--level-file", "{input}", "--seconds", "0.5"}), 1, "input: no such file"},
+    {"LevelFileMissing", Arguments({"--level-file", "{input}", "--seconds", "0.5"}), 1,
+     "input: no such file"},
     {"ScriptNestedTooDeep",
      [](const testsupport::TempDir& dir) {
          dir.Write("input", R"({"events": )" + Repeat("[", DEEP) + Repeat("]", DEEP) + "}");
@@ -172,24 +186,32 @@ const DamagedCase CASES[] = {
          dir.Write("input", R"({"remoteConfig": )" + Repeat("[", DEEP) + Repeat("]", DEEP) + "}");
          return std::vector<std::string>{"--services", "{input}", "--seconds", "0.5"};
      },
-     0, "nested deeper than 100 levels of arrays and objects (at line 1, column 117); using the default services"},
-    {"DrawFarAway", Arguments({"--draw", "-5e6,0 5e6,0", "--seconds", "1"}), 2, "point 1 (\"-5e6,0\") lies beyond 1000"},
-    {"SecondsWithoutEnd", Arguments({"--seconds", "1e30"}), 2, "--seconds takes a number above 0 and at most 3600"},
-    {"EmptyDataFolder", Arguments({"--data-dir", "", "--seconds", "1"}), 2, "--data-dir needs a value, got an empty one"},
+     0,
+     "nested deeper than 100 levels of arrays and objects (at line 1, column 117); using the default "
+     "services"},
+    {"DrawFarAway", Arguments({"--draw", "-5e6,0 5e6,0", "--seconds", "1"}), 2,
+     "point 1 (\"-5e6,0\") lies beyond 1000"},
+    {"SecondsWithoutEnd", Arguments({"--seconds", "1e30"}), 2,
+     "--seconds takes a number above 0 and at most 3600"},
+    {"EmptyDataFolder", Arguments({"--data-dir", "", "--seconds", "1"}), 2,
+     "--data-dir needs a value, got an empty one"},
     {"LevelThatDoesNotExist", Arguments({"--level", "100", "--seconds", "1"}), 1,
      "there is no level 100 (the levels are 1 to 40)"},
     {"AutoplayPastTheLastLevel", Arguments({"--autoplay", "39-42"}), 1, "Level 41 has no level template",
      "{\"event\":\"level_result\",\"level\":41,\"result\":\"missing\",\"seconds\":0.00}"},
-    {"StoredLevelZero", PlayWithStoredLevel(0), 0, "Stored level 0 has no level template (the levels are 1 to 40); playing level 1",
-     "\"level\":1,", nullptr},
+    {"StoredLevelZero", PlayWithStoredLevel(0), 0,
+     "Stored level 0 has no level template (the levels are 1 to 40); playing level 1", "\"level\":1,",
+     nullptr},
     {"StoredLevelBelowZero", PlayWithStoredLevel(-5), 0, "Stored level -5", "\"level\":1,", nullptr},
     {"StoredLevelFarBeyond", PlayWithStoredLevel(99999), 0, "Stored level 99999", "\"level\":40,", nullptr},
-    {"StoredLevelHighestInt", PlayWithStoredLevel(INT_MAX), 0, "Stored level 2147483647", "\"level\":40,", nullptr},
+    {"StoredLevelHighestInt", PlayWithStoredLevel(INT_MAX), 0, "Stored level 2147483647", "\"level\":40,",
+     nullptr},
     {"LevelFileLeavesTheStoredLevel",
      [](const testsupport::TempDir& dir) {
          StoreAt(dir.path(), 5);
-         return std::vector<std::string>{"--level-file", LEVEL1, "--draw",
-                                         "-1.3,-4.38 -1.3,-3.2 -0.9,-2.55 0,-2.3 0.9,-2.55 1.3,-3.2 1.3,-4.38"};
+         return std::vector<std::string>{
+             "--level-file", LEVEL1, "--draw",
+             "-1.3,-4.38 -1.3,-3.2 -0.9,-2.55 0,-2.3 0.9,-2.55 1.3,-3.2 1.3,-4.38"};
      },
      0, "", "\"file\":\"" INKWARD_SOURCE_DIR "/assets/resources/gamelevels/Level1.json\",\"result\":\"won\"",
      ExpectStoredLevel(5)},
@@ -214,7 +236,8 @@ const DamagedCase CASES[] = {
          engine::KeyValueStore::Open(dir.File("settings.db"))->SetInt("ALLDATA", 7);
          return std::vector<std::string>{"--seconds", "0.5"};
      },
-     0, "\"ALLDATA\" holds a value of type int, not the type it is read as; kept under \"ALLDATA.int-aside\"", nullptr,
+     0, "\"ALLDATA\" holds a value of type int, not the type it is read as; kept under \"ALLDATA.int-aside\"",
+     nullptr,
      [](const testsupport::TempDir& dir) {
          EXPECT_EQ(engine::KeyValueStore::Open(dir.File("settings.db"))->GetInt("ALLDATA.int-aside", 0), 7);
      }},
@@ -223,12 +246,14 @@ const DamagedCase CASES[] = {
          StoreAt(dir.path(), 3);
          namespace fs = std::filesystem;
          for (const auto& entry : fs::directory_iterator(dir.path()))
-             fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             fs::permissions(entry.path(),
+                             fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                          fs::perms::others_exec);
          return std::vector<std::string>{"--draw", STRAY_LINE, "--seconds", "30"};
      },
-     0, "cannot be written (attempt to write a readonly database); its settings are read", "\"level\":3,", nullptr, true},
+     0, "cannot be written (attempt to write a readonly database); its settings are read", "\"level\":3,",
+     nullptr, true},
 };
 
 class DamagedInputTest : public ::testing::TestWithParam<DamagedCase> {};
@@ -236,7 +261,8 @@ class DamagedInputTest : public ::testing::TestWithParam<DamagedCase> {};
 TEST_P(DamagedInputTest, EndsWithItsExitCodeAndOneClearLine) {
     const DamagedCase& c = GetParam();
     testsupport::TempDir data, scratch;
-    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+    std::filesystem::permissions(data.path(), std::filesystem::perms::owner_all |
+                                                  std::filesystem::perms::others_read |
                                                   std::filesystem::perms::others_exec);
     std::filesystem::permissions(scratch.path(), std::filesystem::perms::all);
     std::vector<std::string> args{"--headless", "--data-dir", data.path()};
@@ -250,7 +276,8 @@ TEST_P(DamagedInputTest, EndsWithItsExitCodeAndOneClearLine) {
         const testsupport::TempDir& dir;
         ~Restore() { std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all); }
     } restore{data};
-    if (run.exitCode == apptest::COULD_NOT_DROP_PRIVILEGES) GTEST_SKIP() << "cannot act as an ordinary user here";
+    if (run.exitCode == apptest::COULD_NOT_DROP_PRIVILEGES)
+        GTEST_SKIP() << "cannot act as an ordinary user here";
     ASSERT_TRUE(run.exited) << "ended by signal " << run.signal << "\n" << run.err.substr(0, 3000);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err.substr(0, 3000);
     EXPECT_NE(run.err.find(c.errorLine), std::string::npos) << "stderr:\n" << run.err.substr(0, 3000);
@@ -269,6 +296,8 @@ TEST_P(DamagedInputTest, EndsWithItsExitCodeAndOneClearLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DamagedInputTest, ::testing::ValuesIn(CASES),
-                         [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DamagedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

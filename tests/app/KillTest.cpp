@@ -9,11 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "InkwardProcess.h"
 #include "game/core/AllData.h"
@@ -63,7 +62,8 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
             auto store = engine::KeyValueStore::Open(path);
             for (long i = 0;; ++i) {
                 const std::string key = "key" + std::to_string(i % KEYS);
-                const bool written = i % 2 == 0 ? store->SetInt(key, static_cast<int>(i)) : store->SetString(key, TextFor(i));
+                const bool written =
+                    i % 2 == 0 ? store->SetInt(key, static_cast<int>(i)) : store->SetString(key, TextFor(i));
                 if (!written) ::_exit(1);
                 // Told to the parent only once the store has returned.
                 if (::write(acks[1], &i, sizeof i) != sizeof i) ::_exit(2);
@@ -95,7 +95,8 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
                 if (text != TextFor(stored)) stored = -2;
             }
             EXPECT_TRUE(stored == acknowledged || stored == acknowledged + KEYS)
-                << "run " << run << ": key" << k << " holds write " << stored << ", acknowledged " << acknowledged;
+                << "run " << run << ": key" << k << " holds write " << stored << ", acknowledged "
+                << acknowledged;
         }
         store.reset();
         std::filesystem::remove(path);
@@ -120,9 +121,11 @@ TEST(KillTest, TheGameKilledWhilePlayingKeepsEveryLevelItReportedWon) {
     for (int run = 0; run < 5; ++run) {
         testsupport::TempDir data, scratch;
         const double killAfter = 0.4 + 0.3 * run + (random() % 100) / 1000.0;
-        const apptest::RunResult result = apptest::RunInkward(
-            {"--headless", "--data-dir", data.path(), "--autoplay", "1-40"}, scratch.path(), {false, killAfter});
-        ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n" << result.err;
+        const apptest::RunResult result =
+            apptest::RunInkward({"--headless", "--data-dir", data.path(), "--autoplay", "1-40"},
+                                scratch.path(), {false, killAfter});
+        ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n"
+                                          << result.err;
         const std::vector<int> won = WonLevels(result.out);
         ASSERT_EQ(IntegrityCheck(data.File("settings.db")), "ok") << "run " << run;
         auto store = engine::KeyValueStore::Open(data.File("settings.db"));

@@ -50,14 +50,14 @@ void RunEndOfRun();
 
 }  // namespace fuzz
 
-#define FUZZ_CHECK(condition, message)                                    \
-    do {                                                                  \
-        if (!(condition)) ::fuzz::Fail(__FILE__, __LINE__, (message));    \
+#define FUZZ_CHECK(condition, message)                                 \
+    do {                                                               \
+        if (!(condition)) ::fuzz::Fail(__FILE__, __LINE__, (message)); \
     } while (0)
 
 // The seeds are any expression that converts to fuzz::Seeds.
-#define INKWARD_FUZZ_TARGET(NAME, ...)                                                              \
-    static void NAME##_FuzzRun(std::string_view input);                                             \
-    static const ::fuzz::Registrar NAME##_fuzzRegistrar(                                            \
-        #NAME, [] { return ::fuzz::Seeds(__VA_ARGS__); }, &NAME##_FuzzRun);                         \
+#define INKWARD_FUZZ_TARGET(NAME, ...)                                      \
+    static void NAME##_FuzzRun(std::string_view input);                     \
+    static const ::fuzz::Registrar NAME##_fuzzRegistrar(                    \
+        #NAME, [] { return ::fuzz::Seeds(__VA_ARGS__); }, &NAME##_FuzzRun); \
     static void NAME##_FuzzRun([[maybe_unused]] std::string_view input)

@@ -38,7 +38,8 @@ engine::Engine& GameWorld() {
         options.assetsDir = INKWARD_SOURCE_DIR "/assets";
         s_runtime = std::make_unique<GameRuntime>(options);
         AtEndOfRun([] { s_runtime.reset(); });
-        if (!s_runtime->engine().LoadSceneNow(SceneNames::GAME)) Fail(__FILE__, __LINE__, "the game scene did not load");
+        if (!s_runtime->engine().LoadSceneNow(SceneNames::GAME))
+            Fail(__FILE__, __LINE__, "the game scene did not load");
         s_runtime->engine().Frame(FRAME);
         return s_runtime.get();
     }();

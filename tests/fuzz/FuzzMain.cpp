@@ -90,7 +90,8 @@ void InstallHandlers() {
     engine::Log::SetSink([](engine::LogLevel, std::string_view text) {
         if (text.size() > MAX_LOG_LINE)
             Fail(__FILE__, __LINE__,
-                 "a log line of " + std::to_string(text.size()) + " characters: " + std::string(text.substr(0, 300)));
+                 "a log line of " + std::to_string(text.size()) +
+                     " characters: " + std::string(text.substr(0, 300)));
     });
 }
 
@@ -160,7 +161,9 @@ int Fuzz(const Target& target, const Options& o) {
     Mutator mutator(o.seed, seeds, o.maxLength);
     std::mt19937_64 pick(o.seed ^ 0x9e3779b97f4a7c15ull);
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
     std::string previous = seeds[0];
     std::uint64_t run = 0;
     for (;; ++run) {
@@ -169,7 +172,8 @@ int Fuzz(const Target& target, const Options& o) {
         const std::string& base = pick() % 4 == 0 ? previous : seeds[pick() % seeds.size()];
         previous = mutator.Mutate(base);
         RunOne(target, previous,
-               std::string(target.name) + " run " + std::to_string(run + 1) + " (seed " + std::to_string(o.seed) + ")");
+               std::string(target.name) + " run " + std::to_string(run + 1) + " (seed " +
+                   std::to_string(o.seed) + ")");
     }
     std::fprintf(stderr, "fuzz: %s: %zu seeds and %llu mutated inputs in %.1f s, no failure\n", target.name,
                  seeds.size(), static_cast<unsigned long long>(run), elapsed());
@@ -186,17 +190,28 @@ bool Parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        if (a == "--target") o.targets.push_back(value());
-        else if (a == "--seconds") o.seconds = std::stod(value());
-        else if (a == "--runs") o.runs = std::stoull(value());
-        else if (a == "--seed") o.seed = std::stoull(value());
-        else if (a == "--crashes") o.crashes = value();
-        else if (a == "--max-length") o.maxLength = std::stoull(value());
-        else if (a == "--list") o.list = true;
-        else if (a == "--expect-targets") o.expecting = true;
-        else if (a.rfind("--", 0) == 0) return false;
-        else if (o.expecting) o.expected.push_back(a);
-        else o.files.push_back(a);
+        if (a == "--target")
+            o.targets.push_back(value());
+        else if (a == "--seconds")
+            o.seconds = std::stod(value());
+        else if (a == "--runs")
+            o.runs = std::stoull(value());
+        else if (a == "--seed")
+            o.seed = std::stoull(value());
+        else if (a == "--crashes")
+            o.crashes = value();
+        else if (a == "--max-length")
+            o.maxLength = std::stoull(value());
+        else if (a == "--list")
+            o.list = true;
+        else if (a == "--expect-targets")
+            o.expecting = true;
+        else if (a.rfind("--", 0) == 0)
+            return false;
+        else if (o.expecting)
+            o.expected.push_back(a);
+        else
+            o.files.push_back(a);
     }
     return true;
 }
@@ -234,7 +249,8 @@ int main(int argc, char** argv) {
     if (o.expecting) {
         std::sort(o.expected.begin(), o.expected.end());
         if (o.expected == names) return 0;
-        std::fprintf(stderr, "fuzz: the targets built are not the targets listed in tests/fuzz/targets.cmake\n");
+        std::fprintf(stderr,
+                     "fuzz: the targets built are not the targets listed in tests/fuzz/targets.cmake\n");
         for (const std::string& n : names)
             if (!std::binary_search(o.expected.begin(), o.expected.end(), n))
                 std::fprintf(stderr, "  built but not listed: %s\n", n.c_str());

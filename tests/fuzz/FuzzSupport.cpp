@@ -29,11 +29,13 @@ Seeds FilesUnder(const std::string& folder, const std::string& extension) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(std::filesystem::path(INKWARD_SOURCE_DIR) / folder))
-        if (entry.is_regular_file() && entry.path().string().ends_with(extension)) files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().string().ends_with(extension))
+            files.push_back(entry.path());
     // Sorted, so a seed's number names the same file in every run.
     std::sort(files.begin(), files.end());
     Seeds seeds;
-    for (const auto& f : files) seeds.push_back(SourceFile(std::filesystem::relative(f, INKWARD_SOURCE_DIR).string()));
+    for (const auto& f : files)
+        seeds.push_back(SourceFile(std::filesystem::relative(f, INKWARD_SOURCE_DIR).string()));
     return seeds;
 }
 

@@ -8,20 +8,53 @@ namespace fuzz {
 
 namespace {
 
-const char* const NUMBERS[] = {"0", "-0", "1", "-1", "0.5", "1e308", "-1e308", "1e400", "-1e400", "1e-400",
-                               "3.4e38", "3.5e38", "1e39", "2147483647", "2147483648", "-2147483649",
-                               "4294967296", "9223372036854775807", "9223372036854775808",
-                               "-9223372036854775809", "18446744073709551616", "1e30", "100000", "100001",
-                               "NaN", "Infinity", "-inf", "0x10", "1.7976931348623157e308", "4.9e-324",
-                               "00", "1.", ".5", "+1", "1e", "--1", "99999999999999999999999"};
-const char* const TOKENS[] = {"{", "}", "[", "]", "\"", ":", ",", "null", "true", "false", "{}", "[]", "\"\"",
-                              "\\", "\\u0000", "\\ud800", "\\uDFFF", "\\\"", " ", "\n", "\t", "/", "-", "."};
-const char* const VALUES[] = {"null", "true", "false", "0", "-1", "1e308", "\"\"", "\"x\"", "[]", "{}",
+const char* const NUMBERS[] = {"0",
+                               "-0",
+                               "1",
+                               "-1",
+                               "0.5",
+                               "1e308",
+                               "-1e308",
+                               "1e400",
+                               "-1e400",
+                               "1e-400",
+                               "3.4e38",
+                               "3.5e38",
+                               "1e39",
+                               "2147483647",
+                               "2147483648",
+                               "-2147483649",
+                               "4294967296",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "-9223372036854775809",
+                               "18446744073709551616",
+                               "1e30",
+                               "100000",
+                               "100001",
+                               "NaN",
+                               "Infinity",
+                               "-inf",
+                               "0x10",
+                               "1.7976931348623157e308",
+                               "4.9e-324",
+                               "00",
+                               "1.",
+                               ".5",
+                               "+1",
+                               "1e",
+                               "--1",
+                               "99999999999999999999999"};
+const char* const TOKENS[] = {"{",       "}",     "[",  "]",  "\"",   ":",  ",",       "null",
+                              "true",    "false", "{}", "[]", "\"\"", "\\", "\\u0000", "\\ud800",
+                              "\\uDFFF", "\\\"",  " ",  "\n", "\t",   "/",  "-",       "."};
+const char* const VALUES[] = {"null",   "true",      "false",   "0",           "-1",
+                              "1e308",  "\"\"",      "\"x\"",   "[]",          "{}",
                               "[[[]]]", "{\"\":{}}", "[1,2,3]", "\"\\u0000\"", "1e400"};
 // Bytes that are not UTF-8 on their own: a lone continuation byte, a lead byte without its
 // continuation, an overlong form, a surrogate, a code point beyond U+10FFFF.
-const char* const BROKEN_UTF8[] = {"\x80", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF",
-                                   "\xE2\x82"};
+const char* const BROKEN_UTF8[] = {"\x80", "\xC3",    "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                   "\xFF", "\xE2\x82"};
 
 bool IsNumberChar(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' ||
@@ -99,7 +132,8 @@ void Mutator::MutateOnce(std::string& text) {
         case 14: {  // a number replaced by an edge value
             std::vector<std::size_t> starts;
             for (std::size_t i = 0; i < text.size(); ++i)
-                if (std::isdigit(static_cast<unsigned char>(text[i])) && (i == 0 || !IsNumberChar(text[i - 1])))
+                if (std::isdigit(static_cast<unsigned char>(text[i])) &&
+                    (i == 0 || !IsNumberChar(text[i - 1])))
                     starts.push_back(i);
             const std::string value = NUMBERS[Below(std::size(NUMBERS))];
             if (starts.empty()) {

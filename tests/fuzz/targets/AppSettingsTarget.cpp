@@ -2,6 +2,7 @@
 #include "fuzz/Fuzz.h"
 #include "sdk/services/NimbrelAppSettings.h"
 
-INKWARD_FUZZ_TARGET(app_settings, ::fuzz::Seeds{::fuzz::SourceFile("assets/resources/NimbrelAppSettings.json")}) {
+INKWARD_FUZZ_TARGET(app_settings,
+                    ::fuzz::Seeds{::fuzz::SourceFile("assets/resources/NimbrelAppSettings.json")}) {
     (void)NimbrelFoundation::Config::NimbrelAppSettings::FromJsonText(input, "fuzz-settings.json");
 }

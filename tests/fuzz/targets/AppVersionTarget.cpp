@@ -7,5 +7,6 @@ INKWARD_FUZZ_TARGET(app_version, ::fuzz::Seeds{"1.0", "1.0.0", "10.2.3.4", " 2.1
     const auto version = AppVersion::Parse(input);
     if (!version) return;
     const auto reference = AppVersion::Parse("1.0");
-    FUZZ_CHECK(*version == *version && (*version < *reference) == (*reference > *version), "versions compare unevenly");
+    FUZZ_CHECK(*version == *version && (*version < *reference) == (*reference > *version),
+               "versions compare unevenly");
 }

@@ -4,8 +4,10 @@
 #include "fuzz/Fuzz.h"
 #include "platform/services/AttributionService.h"
 
-INKWARD_FUZZ_TARGET(attribution_ids, ::fuzz::Seeds{
-    R"({"adid":"0123456789abcdef0123456789abcdef","gps_adid":"fedcba9876543210fedcba9876543210"})"}) {
+INKWARD_FUZZ_TARGET(
+    attribution_ids,
+    ::fuzz::Seeds{
+        R"({"adid":"0123456789abcdef0123456789abcdef","gps_adid":"fedcba9876543210fedcba9876543210"})"}) {
     const auto ids = engine::AttributionService::ParseIds(input);
     if (!ids) return;
     auto isId = [](const std::string& id) {

@@ -2,10 +2,11 @@
 #include "app/CommandLine.h"
 #include "fuzz/Fuzz.h"
 
-INKWARD_FUZZ_TARGET(command_line, ::fuzz::Seeds{"--headless\n--level\n5\n--draw\n-1,2 1,2\n--seconds\n4",
-                                                "--autoplay\n1-40\n--headless\n--data-dir\n/tmp/x",
-                                                "--level-file\nlevel.json\n--script\ns.json\n--services\ns.json",
-                                                "--scene\nSandbox\n--screenshot\nout.png\n--help"}) {
+INKWARD_FUZZ_TARGET(command_line,
+                    ::fuzz::Seeds{"--headless\n--level\n5\n--draw\n-1,2 1,2\n--seconds\n4",
+                                  "--autoplay\n1-40\n--headless\n--data-dir\n/tmp/x",
+                                  "--level-file\nlevel.json\n--script\ns.json\n--services\ns.json",
+                                  "--scene\nSandbox\n--screenshot\nout.png\n--help"}) {
     std::vector<std::string> args;
     std::size_t start = 0;
     while (start <= input.size()) {

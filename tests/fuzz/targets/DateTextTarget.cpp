@@ -4,8 +4,9 @@
 #include "fuzz/Fuzz.h"
 #include "platform/services/DateTime.h"
 
-INKWARD_FUZZ_TARGET(date_text, ::fuzz::Seeds{"12/25/2026 15:04:05", "2026-12-25T15:04:05.1234567", "1/1/0001 12:00:00 AM",
-                                             "12/31/9999 11:59:59 PM", "2/29/2024", "2026-02-28 7:05 pm"}) {
+INKWARD_FUZZ_TARGET(date_text, ::fuzz::Seeds{"12/25/2026 15:04:05", "2026-12-25T15:04:05.1234567",
+                                             "1/1/0001 12:00:00 AM", "12/31/9999 11:59:59 PM", "2/29/2024",
+                                             "2026-02-28 7:05 pm"}) {
     using engine::DateTime;
     const auto date = DateTime::ParseGeneralText(input);
     if (!date) return;

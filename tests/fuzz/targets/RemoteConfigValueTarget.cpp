@@ -5,7 +5,8 @@
 #include "fuzz/Fuzz.h"
 #include "platform/services/RemoteConfigService.h"
 
-INKWARD_FUZZ_TARGET(remote_config_value, ::fuzz::Seeds{"true", "OFF", "", "42", " -17 ", "+3", "2.5e3", "1e308", "0.1"}) {
+INKWARD_FUZZ_TARGET(remote_config_value,
+                    ::fuzz::Seeds{"true", "OFF", "", "42", " -17 ", "+3", "2.5e3", "1e308", "0.1"}) {
     using engine::RemoteConfigValue;
     (void)RemoteConfigValue::ParseBoolean(input);
     const auto number = RemoteConfigValue::ParseDouble(input);

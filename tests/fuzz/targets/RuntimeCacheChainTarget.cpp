@@ -12,15 +12,18 @@ namespace {
 constexpr const char* CODE = "xwj9yd7RuPQ7b6CD";
 }
 
-INKWARD_FUZZ_TARGET(runtime_cache_chain, ::fuzz::Seeds{"=" + ::fuzz::SourceFile("tools/devserver/runtime-data.json"),
-    NimbrelFoundation::Util::TextEncoding::Base64Encode(NimbrelFoundation::Config::NimbrelAppSettingUtils::XorEncodeString(
-        ::fuzz::SourceFile("tools/devserver/runtime-data.json"), CODE))}) {
+INKWARD_FUZZ_TARGET(runtime_cache_chain,
+                    ::fuzz::Seeds{"=" + ::fuzz::SourceFile("tools/devserver/runtime-data.json"),
+                                  NimbrelFoundation::Util::TextEncoding::Base64Encode(
+                                      NimbrelFoundation::Config::NimbrelAppSettingUtils::XorEncodeString(
+                                          ::fuzz::SourceFile("tools/devserver/runtime-data.json"), CODE))}) {
     using namespace NimbrelFoundation;
     fuzz::UseDataFolder();
-    const std::string cache = !input.empty() && input.front() == '='
-                                  ? Util::TextEncoding::Base64Encode(
-                                        Config::NimbrelAppSettingUtils::XorEncodeString(input.substr(1), CODE))
-                                  : std::string(input);
+    const std::string cache =
+        !input.empty() && input.front() == '='
+            ? Util::TextEncoding::Base64Encode(
+                  Config::NimbrelAppSettingUtils::XorEncodeString(input.substr(1), CODE))
+            : std::string(input);
     Data::NBLData::SetRuntimeDynamicIDs(cache);
     Config::NimbrelAppSettings settings;
     settings.runtimeCodeAndroid = CODE;

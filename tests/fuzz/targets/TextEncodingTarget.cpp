@@ -2,7 +2,8 @@
 #include "fuzz/Fuzz.h"
 #include "sdk/services/TextEncoding.h"
 
-INKWARD_FUZZ_TARGET(text_encoding, ::fuzz::Seeds{"aW5rd2FyZA==", "aW5r\nd2Fy ZA==", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "=", "abc"}) {
+INKWARD_FUZZ_TARGET(text_encoding, ::fuzz::Seeds{"aW5rd2FyZA==", "aW5r\nd2Fy ZA==",
+                                                 "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", "=", "abc"}) {
     using NimbrelFoundation::Util::TextEncoding;
     if (const auto bytes = TextEncoding::Base64Decode(input)) {
         const auto again = TextEncoding::Base64Decode(TextEncoding::Base64Encode(*bytes));

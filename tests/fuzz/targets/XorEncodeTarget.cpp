@@ -4,7 +4,8 @@
 #include "sdk/services/NimbrelAppSettingUtils.h"
 #include "sdk/services/TextEncoding.h"
 
-INKWARD_FUZZ_TARGET(xor_encode, ::fuzz::Seeds{::fuzz::SourceFile("tools/devserver/runtime-data.json") + "\nxwj9yd7RuPQ7b6CD",
+INKWARD_FUZZ_TARGET(xor_encode, ::fuzz::Seeds{::fuzz::SourceFile("tools/devserver/runtime-data.json") +
+                                                  "\nxwj9yd7RuPQ7b6CD",
                                               "{}\nk", "\n", "data only"}) {
     using NimbrelFoundation::Config::NimbrelAppSettingUtils;
     using NimbrelFoundation::Util::TextEncoding;

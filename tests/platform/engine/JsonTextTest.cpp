@@ -59,7 +59,8 @@ TEST(JsonTextTest, ExcerptsAreShortAndValidUtf8) {
     std::string umlauts;
     for (int i = 0; i < 1000; ++i) umlauts += "\xC3\xA4";
     const std::string cut = JsonExcerpt(Json(umlauts));
-    EXPECT_FALSE(Json::parse("[" + cut.substr(0, cut.size() - 3) + "\"]", nullptr, false).is_discarded()) << cut;
+    EXPECT_FALSE(Json::parse("[" + cut.substr(0, cut.size() - 3) + "\"]", nullptr, false).is_discarded())
+        << cut;
 
     EXPECT_EQ(JsonExcerpt(Json::parse(R"({"a": [[[[1]]]], "b": "x"})")), R"({"a": [[[...]]], "b": "x"})");
     EXPECT_EQ(JsonExcerpt(Json(3.5)), "3.5");

@@ -25,7 +25,11 @@ struct InsaneSetUp {
 TEST_F(PhysicsLimitsTest, InsaneValuesSetByCodeAreRefusedAndTheStepGoesOn) {
     const float huge = 1e30f, nan = std::numeric_limits<float>::quiet_NaN();
     const InsaneSetUp cases[] = {
-        {"box far too big", [&](GameObject* o, Rigidbody2D*) { Box(o, {huge, huge}); }, "100000 m", false},
+        {"box far too big",
+         [&](GameObject* o, Rigidbody2D*) {
+             Box(o, {huge, huge});
+         },
+         "100000 m", false},
         {"circle far too big", [&](GameObject* o, Rigidbody2D*) { Circle(o, huge); }, "100000 m", false},
         {"scaled far too big",
          [&](GameObject* o, Rigidbody2D*) {
@@ -36,8 +40,7 @@ TEST_F(PhysicsLimitsTest, InsaneValuesSetByCodeAreRefusedAndTheStepGoesOn) {
         {"polygon with too many points",
          [&](GameObject* o, Rigidbody2D*) {
              std::vector<Vector2> ring;
-             for (int i = 0; i < 200; ++i)
-                 ring.push_back({std::cos(i * 0.0314f), std::sin(i * 0.0314f)});
+             for (int i = 0; i < 200; ++i) ring.push_back({std::cos(i * 0.0314f), std::sin(i * 0.0314f)});
              o->AddComponent<PolygonCollider2D>()->SetPoints(ring);
          },
          "more than 64 points", false},
@@ -115,7 +118,8 @@ TEST_F(PhysicsLimitsTest, DataBeyondTheLimitsIsALoadErrorNamingTheBounds) {
     } cases[] = {
         {R"({"type": "Rigidbody2D", "mass": 1e20})", "field 'mass': 1e+20 is out of range (0 to 1000000)"},
         {R"({"type": "Rigidbody2D", "drag": -2})", "field 'drag': -2 is out of range"},
-        {R"({"type": "CircleCollider2D", "radius": 1e30})", "field 'radius': 1e+30 is out of range (0 to 10000)"},
+        {R"({"type": "CircleCollider2D", "radius": 1e30})",
+         "field 'radius': 1e+30 is out of range (0 to 10000)"},
         {R"({"type": "BoxCollider2D", "size": [1, 1e30]})", "field 'size'"},
         {R"({"type": "Rigidbody2D", "velocity": [1e5, 0]})", "field 'velocity'"},
     };
@@ -129,9 +133,12 @@ TEST_F(PhysicsLimitsTest, DataBeyondTheLimitsIsALoadErrorNamingTheBounds) {
     std::vector<Json> ring;
     for (int i = 0; i < 65; ++i) ring.push_back(Json::array({std::cos(i * 0.1), std::sin(i * 0.1)}));
     LogCapture log;
-    EXPECT_EQ(Resources::FromJson(Json{{"root", {{"name", "R"}, {"components", {{{"type", "PolygonCollider2D"}, {"points", ring}}}}}}},
-                                  "limits.json"),
-              nullptr);
+    EXPECT_EQ(
+        Resources::FromJson(
+            Json{{"root",
+                  {{"name", "R"}, {"components", {{{"type", "PolygonCollider2D"}, {"points", ring}}}}}}},
+            "limits.json"),
+        nullptr);
     EXPECT_TRUE(log.Contains("65 entries, more than the 64 this field takes"));
 }
 
