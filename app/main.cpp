@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@
 #include "game/core/DataPlayer.h"
 #include "game/core/IW_GameManager.h"
 #include "game/core/IW_GameUIControl.h"
-#include "game/shell/GameRuntime.h"
 #include "game/core/SceneNames.h"
+#include "game/shell/GameRuntime.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
@@ -41,8 +43,14 @@ constexpr float HEADLESS_CAP_SECONDS = 120.0f;
 // An autoplayed level that is still undecided after this much game time counts as undecided.
 constexpr float AUTOPLAY_LEVEL_CAP_SECONDS = 40.0f;
 
-void PrintResult(int level, const char* result, double seconds) {
-    std::printf("{\"event\":\"level_result\",\"level\":%d,\"result\":\"%s\",\"seconds\":%.2f}\n", level, result, seconds);
+// A level played from a file is named by it: its number is only the session's.
+void PrintResult(int level, const char* result, double seconds, const std::string& levelFile = {}) {
+    const std::string file =
+        levelFile.empty() ? std::string()
+                          : ",\"file\":" + nlohmann::json(levelFile).dump(
+                                               -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::printf("{\"event\":\"level_result\",\"level\":%d%s,\"result\":\"%s\",\"seconds\":%.2f}\n", level,
+                file.c_str(), result, seconds);
     std::fflush(stdout);
 }
 
@@ -90,6 +98,9 @@ public:
 
     int Run() {
         if (!SetUpData()) return 1;
+        // Closing the store copies its WAL into the database file, so the file alone is complete
+        // once the app has quit; it goes after the runtime, whose objects may still write settings.
+        const ScopeExit closeStore([] { engine::KeyValueStore::CloseDefault(); });
         GameRuntimeOptions options;
         options.display = _cl.headless ? (_cl.screenshot.empty() ? DisplayMode::None : DisplayMode::Offscreen)
                                        : DisplayMode::Window;
@@ -104,7 +115,15 @@ public:
             _outcome = {true, won, level, engine::Time::timeAsDouble()};
         });
         const ScopeExit unsubscribe([decisions] { IW_GameUIControl::onLevelDecided.Unsubscribe(decisions); });
-        if (!_cl.levelFile.empty()) IW_GameManager::levelFileOverride = _cl.levelFile;
+        if (!_cl.levelFile.empty()) {
+            // A level played from a file is for designing and testing: the player's progress stays.
+            DataPlayer::KeepChangesInMemory();
+            IW_GameManager::levelFileOverride = _cl.levelFile;
+        } else if (_cl.level > 0 && _cl.level > IW_GameManager::LastLevel()) {
+            std::fprintf(stderr, "inkward: there is no level %d (the levels are 1 to %d)\n", _cl.level,
+                         IW_GameManager::LastLevel());
+            return 1;
+        }
 
         int status = 0;
         if (_cl.autoplayFrom > 0) {
@@ -112,6 +131,7 @@ public:
         } else {
             if (_cl.level > 0) DataPlayer::SetLevelIndex(_cl.level);
             if (!StartLevel()) return 1;
+            if (!LevelBuiltAsAsked()) return 1;
             if (!_cl.headless) {
                 auto* sdl = runtime.input().SetSource(
                     std::make_unique<engine::SdlPointerSource>(engine::Screen::width(), engine::Screen::height()));
@@ -125,7 +145,6 @@ public:
             if (!runtime.render().SaveScreenshot(_cl.screenshot)) status = 1;
         }
         _runtime = nullptr;
-        engine::KeyValueStore::CloseDefault();
         return status;
     }
 
@@ -155,10 +174,23 @@ private:
 
     bool StartLevel() {
         _outcome = {};
+        IW_GameManager::lastBuilt = {};
         const std::string scene = _cl.scene.empty() ? std::string(SceneNames::GAME) : _cl.scene;
         if (!_runtime->engine().LoadSceneNow(scene)) return false;
         _levelStartedAt = engine::Time::timeAsDouble();
         return true;
+    }
+
+    // A game scene whose level did not load ends a headless run (and any run of a level file) as a
+    // failure; a player's window keeps the scene, as the game on a device would.
+    bool LevelBuiltAsAsked() const {
+        if (!_cl.scene.empty()) return true;
+        const BuiltLevel& built = IW_GameManager::lastBuilt;
+        if (built.ok && built.level == built.requested) return true;
+        if (!_cl.headless && _cl.levelFile.empty()) return true;
+        // The reasons are logged where the level was loaded; a step back to the level before is not.
+        if (built.ok) std::fprintf(stderr, "inkward: level %d could not be loaded\n", built.requested);
+        return false;
     }
 
     bool SetScriptedInput() {
@@ -181,7 +213,8 @@ private:
     void ReportIfDecided() {
         if (_outcome.decided && !_reported) {
             _reported = true;
-            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt);
+            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt,
+                        _cl.levelFile);
         }
     }
 
@@ -206,6 +239,11 @@ private:
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) return 0;
                 if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) return 0;
+                if (const std::optional<bool> paused = PauseChange(e)) {
+                    eng.SetApplicationPaused(*paused);
+                    // An app in the background may be ended without notice.
+                    if (*paused) engine::KeyValueStore::Default().Checkpoint();
+                }
                 _runtime->input().HandleEvent(e);
             }
             auto now = std::chrono::steady_clock::now();
@@ -217,14 +255,36 @@ private:
         }
     }
 
+    // Going to the background (minimised on a desktop) and coming back.
+    static std::optional<bool> PauseChange(const SDL_Event& e) {
+        if (e.type == SDL_APP_WILLENTERBACKGROUND) return true;
+        if (e.type == SDL_APP_DIDENTERFOREGROUND) return false;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) return true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) return false;
+        return std::nullopt;
+    }
+
     int Autoplay() {
         engine::Engine& eng = _runtime->engine();
         int status = 0;
         for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level) {
+            // A level without its own template would be played as another one.
+            if (!engine::Resources::Exists(IW_GameManager::LevelPath(level))) {
+                engine::Log::Errorf("Level {} has no level template (\"{}\")", level,
+                                    IW_GameManager::LevelPath(level));
+                status = 1;
+                PrintResult(level, "missing", 0);
+                continue;
+            }
             DataPlayer::SetLevelIndex(level);
             // The player being simulated plays on; the rating prompt would cover the level.
             DataPlayer::canShowrate = false;
             if (!StartLevel()) return 1;
+            if (IW_GameManager::lastBuilt.level != level || !IW_GameManager::lastBuilt.ok) {
+                status = 1;
+                PrintResult(level, "missing", 0);
+                continue;
+            }
             eng.Frame(FRAME);
             std::vector<Vector2> points = GuidePoints();
             if (points.size() < 2) {

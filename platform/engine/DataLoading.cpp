@@ -3,6 +3,8 @@
 // resolved once the whole tree exists. Scene files are built here too.
 #include "platform/engine/DataLoading.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr size_t MAX_LOGGED_ERRORS = 20;
+// Objects nested inside one another, counted from a file's root object. Files read from text are
+// already held to MAX_JSON_DEPTH; this bounds the builder's recursion for trees made in memory too.
+constexpr int MAX_OBJECT_DEPTH = static_cast<int>(MAX_JSON_DEPTH / 2);
 
 bool IsObjectKey(const std::string& k) {
     static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
@@ -61,15 +66,24 @@ bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
 
 struct DataBuilder {
     static bool BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
-                            const std::string& parentPath);
+                            const std::string& parentPath, int depth = 0);
 };
 
-bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent, const std::string& parentPath) {
+bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
+                              const std::string& parentPath, int depth) {
     if (!j.is_object()) {
         ctx.objectPath = parentPath;
         ctx.component.clear();
         ctx.field.clear();
-        ctx.Fail("an object must be a JSON object, got " + j.dump());
+        ctx.Fail("an object must be a JSON object, got " + JsonExcerpt(j));
+        return false;
+    }
+    if (depth >= MAX_OBJECT_DEPTH) {
+        ctx.objectPath = parentPath;
+        ctx.component.clear();
+        ctx.field = "children";
+        ctx.Fail(fmt::format("objects are nested deeper than {} levels", MAX_OBJECT_DEPTH));
+        ctx.field.clear();
         return false;
     }
     std::string name = "GameObject";
@@ -154,7 +168,11 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         ctx.field = "rotation";
         const Json& r = j["rotation"];
         if (r.is_number()) {
-            t->_localEuler = Vector3(0, 0, r.get<float>());
+            float z = 0;
+            if (ReadField(r, z, ctx))
+                t->_localEuler = Vector3(0, 0, z);
+            else
+                ok = false;
         } else {
             Vector3 e;
             if (ReadField(r, e, ctx)) t->_localEuler = e;
@@ -165,8 +183,12 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         ctx.field = "scale";
         const Json& s = j["scale"];
         Vector3 v(1, 1, 1);
+        float uniform = 1;
         if (s.is_number()) {
-            v = Vector3(s.get<float>(), s.get<float>(), 1);
+            if (ReadField(s, uniform, ctx))
+                v = Vector3(uniform, uniform, 1);
+            else
+                ok = false;
         } else if (ReadField(s, v, ctx)) {
             if (s.size() == 2) v.z = 1;
         } else {
@@ -193,7 +215,7 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
                 ctx.component.clear();
                 ctx.field.clear();
                 if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Fail("a component must be an object with a \"type\", got " + cj.dump());
+                    ctx.Fail("a component must be an object with a \"type\", got " + JsonExcerpt(cj));
                     ok = false;
                     continue;
                 }
@@ -223,7 +245,7 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
             ctx.Fail("'children' must be a list");
             ok = false;
         } else {
-            for (const Json& child : children) ok = BuildObject(child, ctx, bundle, t, path) && ok;
+            for (const Json& child : children) ok = BuildObject(child, ctx, bundle, t, path, depth + 1) && ok;
         }
     }
     return ok;
@@ -265,19 +287,22 @@ void RunValidate(ObjectBundle& bundle) {
 }  // namespace
 
 std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file + (std::filesystem::exists(file, ec) ? ": not a file" : ": no such file");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return std::nullopt;
-    }
     std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        error = file + ": cannot be read (" + std::strerror(errno) + ")";
         return std::nullopt;
     }
+    std::string problem;
+    auto doc = ParseJsonText(ss.str(), problem);
+    if (!doc) error = file + ": " + problem;
+    return doc;
 }
 
 std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {

@@ -2,6 +2,7 @@
 // its target once the whole file is built; invoking runs the calls that still have a target.
 #include "platform/engine/EditorEvent.h"
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -9,7 +10,8 @@ namespace engine {
 namespace detail {
 bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
     if (!j.is_array()) {
-        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " + j.dump());
+        ctx.Fail("expected a list of calls [{\"target\": ..., \"component\": ..., \"method\": ...}], got " +
+                 JsonExcerpt(j));
         return false;
     }
     out.calls.clear();
@@ -20,7 +22,7 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
         PersistentCall& call = out.calls[i];
         if (!cj.is_object() || !cj.contains("target") || !cj["target"].is_string() || !cj.contains("method") ||
             !cj["method"].is_string()) {
-            ctx.Fail("a call needs \"target\" and \"method\" texts, got " + cj.dump());
+            ctx.Fail("a call needs \"target\" and \"method\" texts, got " + JsonExcerpt(cj));
             ok = false;
             continue;
         }
@@ -74,7 +76,7 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
         ctx.deferred.push_back([target, type, where = ctx.Where()](LoadContext& c) {
             GameObject* go = c.resolve ? c.resolve(target->targetPath) : nullptr;
             if (!go) {
-                c.errors.push_back(where + ": call target '" + target->targetPath + "' names no object in this file");
+                c.FailAt(where, "call target '" + target->targetPath + "' names no object in this file");
                 return;
             }
             if (type) {
@@ -82,8 +84,8 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
                 for (auto& comp : go->components())
                     if (TypeRegistry::Get().Find(typeid(*comp)) == type) found = true;
                 if (!found) {
-                    c.errors.push_back(where + ": call target '" + target->targetPath + "' has no component \"" +
-                                       type->name + "\"");
+                    c.FailAt(where, "call target '" + target->targetPath + "' has no component \"" +
+                                        type->name + "\"");
                     return;
                 }
             }

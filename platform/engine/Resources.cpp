@@ -36,7 +36,7 @@ bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, LoadContext&
     else if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string())
         path = j["template"].get<std::string>();
     else {
-        ctx.Fail("expected a template {\"template\": \"path\"}, got " + j.dump());
+        ctx.Fail("expected a template {\"template\": \"path\"}, got " + JsonExcerpt(j));
         return false;
     }
     if (!Resources::Exists(path)) {
@@ -95,9 +95,20 @@ std::shared_ptr<const Template> Resources::FromJson(const Json& doc, const std::
         Log::Errorf("{}: a template is {{\"name\": ..., \"root\": OBJECT}}", label);
         return nullptr;
     }
+    // The template's name is the document's, else its root object's (which the tree check has
+    // found to be a text when present).
+    std::string name = "GameObject";
+    if (const auto it = doc.find("name"); it != doc.end() && !it->is_string()) {
+        Log::Errorf("{}: \"name\" must be a text, got {}", label, JsonExcerpt(*it));
+        return nullptr;
+    }
     if (!BuildTemplateTree(doc["root"], label, true)) return nullptr;
+    if (const auto it = doc.find("name"); it != doc.end())
+        name = it->get<std::string>();
+    else if (const auto root = doc["root"].find("name"); root != doc["root"].end())
+        name = root->get<std::string>();
     auto t = std::make_shared<Template>(label, label, doc);
-    t->_name = doc.value("name", doc["root"].value("name", std::string("GameObject")));
+    t->_name = std::move(name);
     return t;
 }
 

@@ -99,11 +99,12 @@ void PhysicsWorld::PushTransforms(float dt) {
         Transform* t = rb->transform();
         if (t->changeStamp() != rb->_stamp) {
             rb->_stamp = t->changeStamp();
-            const Vector3 p = t->position();
+            const b2Vec2 p = SanePosition(t->position(), *rb, rb->_reportedPose);
             const b2Vec2 cur = body->GetPosition();
             const float curAngle = body->GetAngle();
             const b2Vec2 delta(p.x - cur.x, p.y - cur.y);
-            const float turn = Mathf::DeltaAngle(curAngle * Mathf::Rad2Deg, t->rotationZ()) * Mathf::Deg2Rad;
+            const float wantedDegrees = SaneAngle(t->rotationZ(), *rb, rb->_reportedPose);
+            const float turn = Mathf::DeltaAngle(curAngle * Mathf::Rad2Deg, wantedDegrees) * Mathf::Deg2Rad;
             if (delta.LengthSquared() > 1e-12f || std::fabs(turn) > 1e-6f) {
                 if (body->GetType() == b2_kinematicBody && delta.Length() <= MAX_KINEMATIC_SWEEP) {
                     // Placing a kinematic body barely pushes what it meets; sweeping it there does.
@@ -116,9 +117,9 @@ void PhysicsWorld::PushTransforms(float dt) {
                     body->SetAngularVelocity(turn / dt);
                     body->SetAwake(true);
                 } else {
-                    body->SetTransform(b2Vec2(p.x, p.y), curAngle + turn);
+                    body->SetTransform(p, curAngle + turn);
                     OnTeleported(*body);
-                    rb->_frozenPosition = Vector2(p.x, p.y);
+                    rb->_frozenPosition = V2(p);
                 }
             }
             const Vector3 s = t->lossyScale();
@@ -139,11 +140,15 @@ void PhysicsWorld::PushTransforms(float dt) {
                     rb->_sweepSavedAngular = body->GetAngularVelocity();
                 }
                 if (rb->_moveTargetSet) {
-                    b2Vec2 d = B2(rb->_moveTarget) - body->GetPosition();
+                    const b2Vec2 target = SanePosition(Vector3(rb->_moveTarget.x, rb->_moveTarget.y, 0), *rb,
+                                                       rb->_reportedPose);
+                    b2Vec2 d = target - body->GetPosition();
                     body->SetLinearVelocity(b2Vec2(d.x / dt, d.y / dt));
                 }
                 if (rb->_moveRotationSet) {
-                    float turn = Mathf::DeltaAngle(body->GetAngle() * Mathf::Rad2Deg, rb->_moveRotation) * Mathf::Deg2Rad;
+                    const float wanted = SaneAngle(rb->_moveRotation, *rb, rb->_reportedPose);
+                    float turn =
+                        Mathf::DeltaAngle(body->GetAngle() * Mathf::Rad2Deg, wanted) * Mathf::Deg2Rad;
                     body->SetAngularVelocity(turn / dt);
                 }
                 body->SetAwake(true);
@@ -161,11 +166,11 @@ void PhysicsWorld::PushTransforms(float dt) {
         Transform* t = c->transform();
         if (t->changeStamp() == c->_stamp) continue;
         c->_stamp = t->changeStamp();
-        const Vector3 p = t->position();
-        const float angle = t->rotationZ() * Mathf::Deg2Rad;
+        const b2Vec2 p = SanePosition(t->position(), *c, c->_reportedPose);
+        const float angle = SaneAngle(t->rotationZ() * Mathf::Deg2Rad, *c, c->_reportedPose);
         b2Body* body = c->_ownBody;
-        if (body->GetPosition() != b2Vec2(p.x, p.y) || body->GetAngle() != angle) {
-            body->SetTransform(b2Vec2(p.x, p.y), angle);
+        if (body->GetPosition() != p || body->GetAngle() != angle) {
+            body->SetTransform(p, angle);
             OnTeleported(*body);
         }
         // Scaled, or put under a body: the sync rebuilds or moves it.

@@ -87,11 +87,10 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
             if (c.gameObject() != carrier->gameObject()) carrier->_childColliders.push_back(&c);
         } else {
             Transform* t = c.transform();
-            const Vector3 p = t->position();
             b2BodyDef def;
             def.type = b2_staticBody;
-            def.position.Set(p.x, p.y);
-            def.angle = t->rotationZ() * Mathf::Deg2Rad;
+            def.position = SanePosition(t->position(), c, c._reportedPose);
+            def.angle = SaneAngle(t->rotationZ() * Mathf::Deg2Rad, c, c._reportedPose);
             c._ownBody = _world.CreateBody(&def);
             c._host = c._ownBody;
             _loose.push_back(&c);

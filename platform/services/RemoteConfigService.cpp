@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/Reachability.h"
@@ -102,12 +103,14 @@ std::optional<std::map<std::string, std::string>> FetchFromServer(const std::str
         error = request->error();
         return std::nullopt;
     }
-    const Json body = Json::parse(request->text(), nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        error = "the answer is not a JSON object of values";
+    // The values are printed back to texts, which recurses: the nesting is checked first.
+    std::string problem;
+    const std::optional<Json> body = ParseJsonText(request->text(), problem);
+    if (!body || !body->is_object()) {
+        error = "the answer is not a JSON object of values" + (body ? std::string() : " (" + problem + ")");
         return std::nullopt;
     }
-    return ServerTexts(body);
+    return ServerTexts(*body);
 }
 
 void Fail(State& state, FetchFailureReason reason) {

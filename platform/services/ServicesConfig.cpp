@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AppDataFolder.h"
 
@@ -22,7 +23,7 @@ void ReadBool(const nlohmann::json& value, std::string_view label, const std::st
         out = value.get<bool>();
         return;
     }
-    Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, value.dump(), out);
+    Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, JsonExcerpt(value), out);
 }
 
 void ReadSeconds(const nlohmann::json& value, std::string_view label, const std::string& key, double& out) {
@@ -30,8 +31,8 @@ void ReadSeconds(const nlohmann::json& value, std::string_view label, const std:
         out = value.get<double>();
         return;
     }
-    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key, value.dump(),
-                out);
+    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
+                JsonExcerpt(value), out);
 }
 
 void ReadText(const nlohmann::json& value, std::string_view label, const std::string& key, std::string& out) {
@@ -39,18 +40,21 @@ void ReadText(const nlohmann::json& value, std::string_view label, const std::st
         out = value.get<std::string>();
         return;
     }
-    Log::Errorf("{}: \"{}\" must be a text, got {}; using \"{}\"", label, key, value.dump(), out);
+    Log::Errorf("{}: \"{}\" must be a text, got {}; using \"{}\"", label, key, JsonExcerpt(value), out);
 }
 
 }  // namespace
 
 ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view label) {
     ServicesConfig config;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Errorf("{}: not a JSON object; using the default services configuration", label);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
+    if (!parsed || !parsed->is_object()) {
+        Log::Errorf("{}: {}; using the default services configuration", label,
+                    parsed ? std::string("not a JSON object") : problem);
         return config;
     }
+    const nlohmann::json& root = *parsed;
     for (const auto& [key, value] : root.items()) {
         if (key == "online") {
             ReadBool(value, label, key, config.online);
@@ -75,9 +79,9 @@ ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view 
                 config.remoteConfig = value;
             else
                 Log::Errorf("{}: \"{}\" must be an object of values by key, got {}; using none", label, key,
-                            value.dump());
+                            JsonExcerpt(value));
         } else {
-            Log::Warningf("{}: unknown member \"{}\" is ignored", label, key);
+            Log::Warningf("{}: unknown member \"{}\" is ignored", label, ShortText(key, 80));
         }
     }
     return config;

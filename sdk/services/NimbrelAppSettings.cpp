@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <variant>
 
+#include "platform/engine/JsonText.h"
 #include "sdk/services/NBLData.h"
 #include "sdk/services/NDebug.h"
 #include "sdk/services/NimbrelAppSettingUtils.h"
@@ -210,8 +211,8 @@ std::optional<NimbrelAppSettings> NimbrelAppSettings::FromJsonText(std::string_v
         for (const Field& candidate : Fields())
             if (key == candidate.name) field = &candidate;
         if (!field) {
-            NDebug::LogWarning(
-                NDebug::Format("{0}: unknown app settings field \"{1}\" is ignored", label, key));
+            NDebug::LogWarning(NDebug::Format("{0}: unknown app settings field \"{1}\" is ignored", label,
+                                              engine::ShortText(key, 80)));
             continue;
         }
         if (!ReadMember(settings, field->member, value))

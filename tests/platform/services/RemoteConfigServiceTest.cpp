@@ -102,6 +102,9 @@ TEST_F(RemoteConfigServiceTest, ServerValuesComeFromTheConfiguredAddress) {
     server.server().Get("/broken", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("[1, 2]", "application/json");
     });
+    server.server().Get("/deep", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}", "application/json");
+    });
     server.Start();
 
     UseServerValues({{"ignored", 1}}, server.Url("/rc"));
@@ -112,13 +115,14 @@ TEST_F(RemoteConfigServiceTest, ServerValuesComeFromTheConfiguredAddress) {
     EXPECT_EQ(RemoteConfigService::GetValue("ignored").source, ValueSource::StaticValue);
 
     LogCapture log;
-    for (const char* path : {"/broken", "/missing"}) {
+    for (const char* path : {"/broken", "/deep", "/missing"}) {
         UseServerValues({}, server.Url(path));
         EXPECT_TRUE(Settle(RemoteConfigService::FetchAsync(0)).IsFaulted()) << path;
         EXPECT_EQ(RemoteConfigService::GetValue("interstitial_interval_seconds").Long(), 25)
             << "a failed fetch keeps the active values";
     }
     EXPECT_TRUE(log.Contains("/broken", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("nested deeper than 100", LogLevel::Warning));
 }
 
 TEST_F(RemoteConfigServiceTest, ForcedOutcomesPlayThrottledAndPendingFetches) {

@@ -63,6 +63,12 @@ TEST_F(ServicesConfigTest, SetCurrentReplacesTheFile) {
     EXPECT_FALSE(ServicesConfig::Current().online);
 }
 
+// A member nested far deeper than any configuration needs.
+const std::string& DeepConfig() {
+    static const std::string text = R"({"remoteConfig": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    return text;
+}
+
 struct BadConfig {
     const char* label;
     const char* text;
@@ -85,7 +91,9 @@ TEST_P(BadServicesConfigTest, IsReportedAndOnlyTheBadPartFallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadServicesConfigTest,
-    ::testing::Values(BadConfig{"not json", R"({"online": fa)", "not a JSON object", LogLevel::Error, false},
+    ::testing::Values(BadConfig{"not json", R"({"online": fa)", "not valid JSON", LogLevel::Error, false},
+                      BadConfig{"nested too deep", DeepConfig().c_str(), "nested deeper than 100", LogLevel::Error,
+                                false},
                       BadConfig{"not an object", R"([true])", "not a JSON object", LogLevel::Error, false},
                       BadConfig{"wrong type", R"({"online": "no", "adsFill": false})", "\"online\"",
                                 LogLevel::Error, true},
