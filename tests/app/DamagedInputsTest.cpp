@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -118,6 +119,22 @@ std::function<void(const testsupport::TempDir&)> ExpectStoredLevel(int level) {
 
 const int DEEP = 100000;
 
+// The texts below name the last level there is, so they follow the game as levels are added.
+int LastLevel() {
+    int n = 0;
+    while (std::filesystem::exists(INKWARD_SOURCE_DIR "/assets/resources/gamelevels/Level" + std::to_string(n + 1) +
+                                   ".json"))
+        ++n;
+    return n;
+}
+const int LAST = LastLevel();
+
+// Case texts built at start-up live as long as the table.
+const char* Text(std::string text) {
+    static std::deque<std::string> kept;
+    return kept.emplace_back(std::move(text)).c_str();
+}
+
 const DamagedCase CASES[] = {
     {"LevelNameANumber", LevelFile(Level1With([](json& l) { l["name"] = 5; })), 1,
      "\"name\" must be a text, got 5"},
@@ -195,16 +212,20 @@ const DamagedCase CASES[] = {
      "--seconds takes a number above 0 and at most 3600"},
     {"EmptyDataFolder", Arguments({"--data-dir", "", "--seconds", "1"}), 2,
      "--data-dir needs a value, got an empty one"},
-    {"LevelThatDoesNotExist", Arguments({"--level", "100", "--seconds", "1"}), 1,
-     "there is no level 100 (the levels are 1 to 40)"},
-    {"AutoplayPastTheLastLevel", Arguments({"--autoplay", "39-42"}), 1, "Level 41 has no level template",
-     "{\"event\":\"level_result\",\"level\":41,\"result\":\"missing\",\"seconds\":0.00}"},
+    {"LevelThatDoesNotExist", Arguments({"--level", std::to_string(LAST + 1), "--seconds", "1"}), 1,
+     Text("there is no level " + std::to_string(LAST + 1) + " (the levels are 1 to " + std::to_string(LAST) + ")")},
+    {"AutoplayPastTheLastLevel",
+     Arguments({"--autoplay", std::to_string(LAST - 1) + "-" + std::to_string(LAST + 2)}), 1,
+     Text("Level " + std::to_string(LAST + 1) + " has no level template"),
+     Text("{\"event\":\"level_result\",\"level\":" + std::to_string(LAST + 1) +
+          ",\"result\":\"missing\",\"seconds\":0.00}")},
     {"StoredLevelZero", PlayWithStoredLevel(0), 0,
-     "Stored level 0 has no level template (the levels are 1 to 40); playing level 1", "\"level\":1,",
+     Text("Stored level 0 has no level template"" (the levels are 1 to " + std::to_string(LAST) + ")" + "; playing level 1"), "\"level\":1,",
      nullptr},
     {"StoredLevelBelowZero", PlayWithStoredLevel(-5), 0, "Stored level -5", "\"level\":1,", nullptr},
-    {"StoredLevelFarBeyond", PlayWithStoredLevel(99999), 0, "Stored level 99999", "\"level\":40,", nullptr},
-    {"StoredLevelHighestInt", PlayWithStoredLevel(INT_MAX), 0, "Stored level 2147483647", "\"level\":40,",
+    {"StoredLevelFarBeyond", PlayWithStoredLevel(99999), 0, "Stored level 99999", Text("\"level\":" + std::to_string(LAST) + ","), nullptr},
+    {"StoredLevelHighestInt", PlayWithStoredLevel(INT_MAX), 0, "Stored level 2147483647",
+     Text("\"level\":" + std::to_string(LAST) + ","),
      nullptr},
     {"LevelFileLeavesTheStoredLevel",
      [](const testsupport::TempDir& dir) {
