@@ -2,6 +2,7 @@
 #include "sdk/ads/AdsTypes.h"
 
 #include "platform/engine/Reflection.h"
+#include "platform/services/VideoPlayer.h"
 #include "sdk/ads/AdsMediationController.h"
 #include "sdk/ads/BannerPosition.h"
 #include "sdk/ads/BaseShowAoaController.h"
@@ -10,6 +11,7 @@
 #include "sdk/ads/BaseShowInterstitialController.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 #include "sdk/ads/NBLAdBreakPanel.h"
+#include "sdk/ads/NBLVideoAdController.h"
 
 void RegisterAdsTypes() {
     using engine::Register;
@@ -51,5 +53,15 @@ void RegisterAdsTypes() {
         .Method("ForceHideMrec", &BaseShowHideMrecController::ForceHideMrec);
     Register<InternalHideMrecController>("InternalHideMrecController").Base<BaseShowHideMrecController>();
     Register<NBLAdBreakPanel>("NBLAdBreakPanel");
+    Register<engine::VideoPlayer>("VideoPlayer")
+        .Field("url", &engine::VideoPlayer::url)
+        .Field("isLooping", &engine::VideoPlayer::isLooping);
+    using NimbrelFoundation::CrossPromotion::NBLVideoAdController;
+    Register<NBLVideoAdController>("NBLVideoAdController")
+        .Field("_videoPlayer", &NBLVideoAdController::_videoPlayer)
+        .Field("_txtTitle", &NBLVideoAdController::_txtTitle)
+        .Field("_txtCta", &NBLVideoAdController::_txtCta)
+        .Field("_placement", &NBLVideoAdController::_placement)
+        .Method("OnCtaClick", &NBLVideoAdController::OnCtaClick);
     Register<AdsMediationController>("AdsMediationController");
 }
