@@ -83,6 +83,7 @@ void RegisterShellTypes() {
         .Field("panelPrivacy", &IW_FreeMess::panelPrivacy)
         .Field("panelNoInternet", &IW_FreeMess::panelNoInternet)
         .Field("skipRewardedController", &IW_FreeMess::skipRewardedController)
+        .Field("showInterstitialController", &IW_FreeMess::showInterstitialController)
         .Method("GotoGameWin", &IW_FreeMess::GotoGameWin)
         .Method("GotoGameOver", &IW_FreeMess::GotoGameOver)
         .Method("GameOver", &IW_FreeMess::GameOver)
