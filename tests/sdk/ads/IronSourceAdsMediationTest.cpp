@@ -3,6 +3,8 @@
 // hidden stays hidden, the sizes by density, and the revenue record of every impression.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "AdsTest.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/MediationNetworkService.h"
@@ -40,7 +42,7 @@ protected:
 };
 
 TEST_F(IronSourceAdsMediationTest, LoadsAskedForBeforeTheNetworkStartedAreMadeOnceEachWhenItHas) {
-    int loaded = 0;
+    std::atomic<int> loaded{0};
     adapter->OnInterstitialLoaded().Subscribe([&](const std::string&) { ++loaded; });
     adapter->Init();
     adapter->LoadInterstitial();
@@ -79,7 +81,7 @@ TEST_F(IronSourceAdsMediationTest, APositionChangeRemakesTheBannerAFrameLaterFor
 
 TEST_F(IronSourceAdsMediationTest, ABannerThatLoadsAfterItWasHiddenStaysHiddenAndIsStillReported) {
     adapter->Init();
-    int loaded = 0;
+    std::atomic<int> loaded{0};
     adapter->OnBannerLoaded().Subscribe([&] { ++loaded; });
     adapter->ShowBanner(BannerPosition::Bottom);
     adapter->HideBanner();
