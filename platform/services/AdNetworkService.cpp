@@ -321,13 +321,13 @@ int AdNetworkService::AdaptiveBannerHeightDp(int widthDp) {
     return std::clamp(widthDp * 15 / 100, 50, 90);
 }
 
-AdNetworkService::AdId AdNetworkService::CreateBannerView(const BannerViewSpec& spec) {
+AdNetworkService::AdId AdNetworkService::CreateBannerView(const BannerViewOptions& options) {
     View view;
-    view.spec = spec;
+    view.options = options;
     view.widthPixels =
-        spec.widthDp <= 0 ? Screen::width() : std::min(Screen::width(), DpToPixels(spec.widthDp));
-    view.heightPixels = DpToPixels(spec.heightDp);
-    view.visible = spec.displayOnLoad;
+        options.widthDp <= 0 ? Screen::width() : std::min(Screen::width(), DpToPixels(options.widthDp));
+    view.heightPixels = DpToPixels(options.heightDp);
+    view.visible = options.displayOnLoad;
     const AdId id = s_nextId++;
     std::lock_guard lock(_mutex);
     _views[id] = std::move(view);
@@ -353,7 +353,7 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
         const auto found = _views.find(id);
         if (found == _views.end()) return;
         View& view = found->second;
-        _requests.push_back({view.spec.format, view.spec.adUnit, extras});
+        _requests.push_back({view.options.format, view.options.adUnit, extras});
         view.callbacks = std::move(callbacks);
         view.loadSerial = serial = s_nextId++;
         const auto collapsible = extras.find("collapsible");
@@ -380,8 +380,8 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
                     view.loaded = true;
                     impressionNow = view.visible;
                     view.impressionDue = !view.visible;
-                    impression = MakeImpression(view.spec.format, view.spec.adUnit, _name, _name + "_banner",
-                                                view.spec.placement);
+                    impression = MakeImpression(view.options.format, view.options.adUnit, _name,
+                                                _name + "_banner", view.options.placement);
                 }
             }
             if (!outcome.fill) {
@@ -416,8 +416,8 @@ void AdNetworkService::ShowBannerView(AdId id) {
             view.impressionDue = false;
             impressionNow = true;
             callbacks = view.callbacks;
-            impression = MakeImpression(view.spec.format, view.spec.adUnit, _name, _name + "_banner",
-                                        view.spec.placement);
+            impression = MakeImpression(view.options.format, view.options.adUnit, _name, _name + "_banner",
+                                        view.options.placement);
         }
     }
     TouchViews();
@@ -462,8 +462,8 @@ std::vector<BannerViewState> AdNetworkService::VisibleViews() {
         std::lock_guard lock(network->_mutex);
         for (const auto& [id, view] : network->_views)
             if (view.loaded && view.visible)
-                visible.push_back(
-                    {network->_name, view.spec, view.widthPixels, view.heightPixels, view.collapsible, id});
+                visible.push_back({network->_name, view.options, view.widthPixels, view.heightPixels,
+                                   view.collapsible, id});
     }
     return visible;
 }

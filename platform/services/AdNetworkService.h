@@ -76,7 +76,7 @@ struct AdShowCallbacks {
 
 enum class BannerAnchor { Top, Bottom, Center, TopLeft, TopRight, BottomLeft, BottomRight, Custom };
 
-struct BannerViewSpec {
+struct BannerViewOptions {
     AdFormat format = AdFormat::Banner;
     std::string adUnit;
     // Density-independent pixels; a width of 0 spans the screen.
@@ -101,7 +101,7 @@ struct BannerViewCallbacks {
 // A view as the screen draws it.
 struct BannerViewState {
     std::string network;
-    BannerViewSpec spec;
+    BannerViewOptions options;
     int widthPixels = 0;
     int heightPixels = 0;
     // The "collapsible" request parameter of its last load ("top", "bottom"), else empty.
@@ -152,7 +152,7 @@ public:
     bool PausesGameWhileShowing() const;
 
     // Banner and MREC views. Any thread.
-    AdId CreateBannerView(const BannerViewSpec& spec);
+    AdId CreateBannerView(const BannerViewOptions& options);
     void LoadBannerView(AdId view, const std::map<std::string, std::string>& extras,
                         BannerViewCallbacks callbacks);
     void ShowBannerView(AdId view);
@@ -203,7 +203,7 @@ private:
         bool shown = false;
     };
     struct View {
-        BannerViewSpec spec;
+        BannerViewOptions options;
         int widthPixels = 0;
         int heightPixels = 0;
         bool loaded = false;

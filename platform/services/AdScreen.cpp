@@ -378,7 +378,7 @@ void AdScreen::SyncBanners() {
     const float scale = canvas->scaleFactor();
     for (const BannerViewState& view : AdNetworkService::VisibleViews()) {
         Vector2 anchor{0.5f, 0};
-        switch (view.spec.anchor) {
+        switch (view.options.anchor) {
             case BannerAnchor::Top:
             case BannerAnchor::Custom:
                 anchor = {0.5f, 1};
@@ -403,12 +403,12 @@ void AdScreen::SyncBanners() {
                 break;
         }
         Vector2 position;
-        if (view.spec.anchor == BannerAnchor::Custom)
-            position = {static_cast<float>(view.spec.customX) / scale,
-                        -static_cast<float>(view.spec.customY) / scale};
+        if (view.options.anchor == BannerAnchor::Custom)
+            position = {static_cast<float>(view.options.customX) / scale,
+                        -static_cast<float>(view.options.customY) / scale};
         const Vector2 size{static_cast<float>(view.widthPixels) / scale,
                            static_cast<float>(view.heightPixels) / scale};
-        const bool mrec = view.spec.format == AdFormat::Mrec;
+        const bool mrec = view.options.format == AdFormat::Mrec;
         RectTransform* rt =
             Element(mrec ? "Mrec" : "Banner", layer->transform(), anchor, anchor, position, size);
         const Color color = NetworkColor(view.network);

@@ -267,8 +267,8 @@ bool MediationNetworkService::IsApplicationPaused() const {
     return _paused;
 }
 
-AdNetworkService::AdId MediationNetworkService::CreateBannerAd(const BannerViewSpec& spec) {
-    return Network().CreateBannerView(spec);
+AdNetworkService::AdId MediationNetworkService::CreateBannerAd(const BannerViewOptions& options) {
+    return Network().CreateBannerView(options);
 }
 
 void MediationNetworkService::LoadBannerAd(AdNetworkService::AdId ad, std::function<void()> onLoaded,

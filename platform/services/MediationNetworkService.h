@@ -83,7 +83,7 @@ public:
     }
 
     // Banner-ad objects: banners and MRECs; their impressions are reported as impression data.
-    AdNetworkService::AdId CreateBannerAd(const BannerViewSpec& spec);
+    AdNetworkService::AdId CreateBannerAd(const BannerViewOptions& options);
     void LoadBannerAd(AdNetworkService::AdId ad, std::function<void()> onLoaded,
                       std::function<void(const AdError&)> onLoadFailed);
     void ShowBannerAd(AdNetworkService::AdId ad);

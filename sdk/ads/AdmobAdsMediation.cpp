@@ -421,18 +421,18 @@ void AdmobAdsMediation::DestroyBannerView() {
 
 void AdmobAdsMediation::LoadBanner(BannerPosition position) {
     CancelRefreshTimer();
-    engine::BannerViewSpec spec;
-    spec.format = engine::AdFormat::Banner;
-    spec.adUnit = BannerAdUnitId();
+    engine::BannerViewOptions options;
+    options.format = engine::AdFormat::Banner;
+    options.adUnit = BannerAdUnitId();
     if (Settings().AdaptiveBannerEnabled) {
-        spec.widthDp = 0;
-        spec.heightDp =
+        options.widthDp = 0;
+        options.heightDp =
             engine::AdNetworkService::AdaptiveBannerHeightDp(engine::AdNetworkService::ScreenWidthDp());
     }
-    spec.anchor =
+    options.anchor =
         position == BannerPosition::Bottom ? engine::BannerAnchor::Bottom : engine::BannerAnchor::Top;
-    spec.placement = CurrentBannerPlacement();
-    const std::uint64_t view = Network().CreateBannerView(spec);
+    options.placement = CurrentBannerPlacement();
+    const std::uint64_t view = Network().CreateBannerView(options);
     bannerView = view;
     SetBannerHeightInPixels(static_cast<float>(Network().BannerViewHeightPixels(view)));
 
@@ -551,21 +551,21 @@ void AdmobAdsMediation::ShowMrec(BannerPosition position) {
 }
 
 void AdmobAdsMediation::LoadMrec(BannerPosition position) {
-    engine::BannerViewSpec spec;
-    spec.format = engine::AdFormat::Mrec;
-    spec.adUnit = MrecBannerAdUnitId();
-    spec.widthDp = 300;
-    spec.heightDp = 250;
-    spec.anchor = MrecAnchor(position);
-    if (spec.anchor == engine::BannerAnchor::Custom) {
+    engine::BannerViewOptions options;
+    options.format = engine::AdFormat::Mrec;
+    options.adUnit = MrecBannerAdUnitId();
+    options.widthDp = 300;
+    options.heightDp = 250;
+    options.anchor = MrecAnchor(position);
+    if (options.anchor == engine::BannerAnchor::Custom) {
         const int quarter = engine::Screen::width() / 4;
-        spec.customX = position == BannerPosition::CenterLeft ? -quarter : quarter;
-        spec.customY = engine::Screen::height() / 2;
+        options.customX = position == BannerPosition::CenterLeft ? -quarter : quarter;
+        options.customY = engine::Screen::height() / 2;
     }
-    spec.placement = CurrentMrecPlacement();
-    const std::uint64_t view = Network().CreateBannerView(spec);
+    options.placement = CurrentMrecPlacement();
+    const std::uint64_t view = Network().CreateBannerView(options);
     mrecBannerView = view;
-    if (spec.anchor == engine::BannerAnchor::Custom)
+    if (options.anchor == engine::BannerAnchor::Custom)
         SetMrecHeightInPixels(static_cast<float>(Network().BannerViewHeightPixels(view)));
     const std::weak_ptr<AdmobAdsMediation> weak = WeakSelf<AdmobAdsMediation>();
     engine::BannerViewCallbacks callbacks;

@@ -215,24 +215,24 @@ engine::Routine IronSourceAdsMediation::RecreateBannerNextFrame(std::weak_ptr<Ir
 
 void IronSourceAdsMediation::LoadBanner(BannerPosition position) {
     const int dpi = Util::PlatformUtil::getDpi();
-    engine::BannerViewSpec spec;
+    engine::BannerViewOptions options;
     if (_isAdaptiveBanner) {
         const int width = MediationNetworkService::DeviceScreenWidthDp();
         const int height = std::max(MediationNetworkService::MaximalAdaptiveHeight(width), 50);
         SetBannerHeightInPixels(static_cast<float>(height * dpi / 160));
-        spec.widthDp = 0;
-        spec.heightDp = height;
+        options.widthDp = 0;
+        options.heightDp = height;
     } else {
         SetBannerHeightInPixels(static_cast<float>(dpi * 50 / 160));
-        spec.widthDp = 320;
-        spec.heightDp = 50;
+        options.widthDp = 320;
+        options.heightDp = 50;
     }
-    spec.format = engine::AdFormat::Banner;
-    spec.adUnit = NimbrelAppSettingsLoader::AppSettings().AndroidIronSourceBannerAdUnit;
-    spec.anchor = Anchor(position);
-    spec.placement = CurrentBannerPlacement();
-    spec.displayOnLoad = true;
-    const auto ad = Network().CreateBannerAd(spec);
+    options.format = engine::AdFormat::Banner;
+    options.adUnit = NimbrelAppSettingsLoader::AppSettings().AndroidIronSourceBannerAdUnit;
+    options.anchor = Anchor(position);
+    options.placement = CurrentBannerPlacement();
+    options.displayOnLoad = true;
+    const auto ad = Network().CreateBannerAd(options);
     _bannerAd = ad;
     const std::weak_ptr<IronSourceAdsMediation> weak = WeakSelf<IronSourceAdsMediation>();
     Network().LoadBannerAd(
@@ -269,15 +269,15 @@ void IronSourceAdsMediation::ShowMrec(BannerPosition position) {
 
 void IronSourceAdsMediation::LoadMrec(BannerPosition position) {
     if (const auto old = _mrecBannerAd.exchange(0)) Network().DestroyBannerAd(old);
-    engine::BannerViewSpec spec;
-    spec.format = engine::AdFormat::Mrec;
-    spec.adUnit = NimbrelAppSettingsLoader::AppSettings().AndroidIronSourceMrecAdUnit;
-    spec.widthDp = 300;
-    spec.heightDp = 250;
-    spec.anchor = Anchor(position);
-    spec.placement = CurrentMrecPlacement();
-    spec.displayOnLoad = true;
-    const auto ad = Network().CreateBannerAd(spec);
+    engine::BannerViewOptions options;
+    options.format = engine::AdFormat::Mrec;
+    options.adUnit = NimbrelAppSettingsLoader::AppSettings().AndroidIronSourceMrecAdUnit;
+    options.widthDp = 300;
+    options.heightDp = 250;
+    options.anchor = Anchor(position);
+    options.placement = CurrentMrecPlacement();
+    options.displayOnLoad = true;
+    const auto ad = Network().CreateBannerAd(options);
     _mrecBannerAd = ad;
     const std::weak_ptr<IronSourceAdsMediation> weak = WeakSelf<IronSourceAdsMediation>();
     Network().LoadBannerAd(

@@ -255,10 +255,10 @@ TEST_F(AdNetworkServiceTest, BannerViewsAreDrawnAtTheirPlacesWithTheirSizes) {
     BannerViewCallbacks callbacks;
     callbacks.onLoaded = [&] { events.push_back("loaded"); };
     callbacks.onImpression = [&](const AdImpression& i) { events.push_back("impression:" + i.placement); };
-    BannerViewSpec bottom;
+    BannerViewOptions bottom;
     bottom.placement = "menu";
     const auto banner = Net().CreateBannerView(bottom);
-    BannerViewSpec top;
+    BannerViewOptions top;
     top.format = AdFormat::Mrec;
     top.widthDp = 300;
     top.heightDp = 250;

@@ -34,7 +34,8 @@ protected:
     std::vector<engine::BannerViewState> Banners() const {
         std::vector<engine::BannerViewState> banners;
         for (const auto& v : engine::AdNetworkService::VisibleViews())
-            if (v.network == "ironSource" && v.spec.format == engine::AdFormat::Banner) banners.push_back(v);
+            if (v.network == "ironSource" && v.options.format == engine::AdFormat::Banner)
+                banners.push_back(v);
         return banners;
     }
 
@@ -68,7 +69,7 @@ TEST_F(IronSourceAdsMediationTest, APositionChangeRemakesTheBannerAFrameLaterFor
     adapter->Init();
     adapter->ShowBanner(BannerPosition::Top);
     EXPECT_TRUE(RunUntil([&] { return Banners().size() == 1; }, 3));
-    EXPECT_EQ(Banners()[0].spec.anchor, engine::BannerAnchor::Top);
+    EXPECT_EQ(Banners()[0].options.anchor, engine::BannerAnchor::Top);
     adapter->ShowBanner(BannerPosition::Bottom);
     EXPECT_TRUE(Banners().empty()) << "the first banner goes at once";
     adapter->ShowBanner(BannerPosition::Top);
@@ -76,7 +77,7 @@ TEST_F(IronSourceAdsMediationTest, APositionChangeRemakesTheBannerAFrameLaterFor
     Run(0.1);
     EXPECT_EQ(Requests(engine::AdFormat::Banner), 2) << "one new banner, not one per request";
     EXPECT_TRUE(RunUntil([&] { return Banners().size() == 1; }, 3));
-    EXPECT_EQ(Banners()[0].spec.anchor, engine::BannerAnchor::Top);
+    EXPECT_EQ(Banners()[0].options.anchor, engine::BannerAnchor::Top);
 }
 
 TEST_F(IronSourceAdsMediationTest, ABannerThatLoadsAfterItWasHiddenStaysHiddenAndIsStillReported) {
