@@ -2,6 +2,7 @@
 #include "game/core/GameAnalytics.h"
 
 #include "platform/net/Reachability.h"
+#include "sdk/ads/AdsMediationController.h"
 #include "sdk/services/FirebaseManager.h"
 #include "sdk/services/MMPManager.h"
 
@@ -76,11 +77,14 @@ void GameAnalytics::InterstitialAdsImpression(const std::string& scenarios, bool
                                                {"should_show", Parameter::BoolText(shoudShow)}});
 }
 
-// No mediation controller is part of the build yet, so no network holds a loaded ad.
 std::string GameAnalytics::LoadedRewardedNetwork() {
-    return {};
+    auto* mediation = NimbrelFoundation::Ads::AdsMediationController::Instance();
+    return mediation ? mediation->LoadedRewardedNetwork()
+                     : std::string(NimbrelFoundation::Ads::AdsMediationController::AD_NETWORK_NAME_NONE);
 }
 
 std::string GameAnalytics::LoadedInterstitialNetwork() {
-    return {};
+    auto* mediation = NimbrelFoundation::Ads::AdsMediationController::Instance();
+    return mediation ? mediation->LoadedInterstitialNetwork()
+                     : std::string(NimbrelFoundation::Ads::AdsMediationController::AD_NETWORK_NAME_NONE);
 }

@@ -11,6 +11,7 @@
 #include "game/shell/AudioManage.h"
 #include "game/shell/IW_SceneLoader.h"
 #include "game/core/SceneNames.h"
+#include "game/shell/ShowInterstitialController.h"
 #include "game/shell/ShowRewardedController.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
@@ -114,8 +115,11 @@ void IW_FreeMess::NextFunc() {
 }
 
 void IW_FreeMess::GotoGameOver() {
-    // The after-loss interstitial placement comes with the advertising layer; until then the
-    // placement's "finished" answer is given at once.
+    if (auto* placement = showInterstitialController.Get()) {
+        placement->Show();
+        return;
+    }
+    // Without a placement nothing would ever report finished: the replay follows at once.
     GameOver();
 }
 

@@ -18,6 +18,7 @@ class Text;
 }  // namespace engine
 
 class ShowRewardedController;
+class ShowInterstitialController;
 
 class IW_FreeMess : public engine::Behaviour, public LevelPopups {
 public:
@@ -49,6 +50,8 @@ public:
     engine::Ref<engine::GameObject> panelPrivacy;
     engine::Ref<engine::GameObject> panelNoInternet;
     engine::Ref<ShowRewardedController> skipRewardedController;
+    // The ad after a loss; its finished result is wired to GameOver.
+    engine::Ref<ShowInterstitialController> showInterstitialController;
 
     void GotoGameWin() override;
     void GotoGameOver() override;

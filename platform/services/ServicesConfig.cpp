@@ -74,6 +74,10 @@ ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view 
             ReadBool(value, label, key, config.storeUpdateAvailable);
         } else if (key == "storeReviewAvailable") {
             ReadBool(value, label, key, config.storeReviewAvailable);
+        } else if (key == "adNetworks") {
+            config.adNetworks = ReadAdNetworkConfigs(value, label);
+        } else if (key == "consent") {
+            config.consent = ConsentConfig::FromJson(value, label);
         } else if (key == "remoteConfig") {
             if (value.is_object())
                 config.remoteConfig = value;

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/services/AdServicesConfig.h"
 
 namespace engine {
 
@@ -34,6 +37,11 @@ public:
     bool storeUpdateAvailable = false;
     // Whether the app store prepares its review dialog when asked.
     bool storeReviewAvailable = true;
+    // The stand-in ad networks by name ("ironSource", "admob", "yandex"); a network not named here
+    // uses the defaults.
+    std::map<std::string, AdNetworkConfig> adNetworks;
+    // The consent service.
+    ConsentConfig consent;
 
     // A missing services.json gives the defaults silently; a given file that is missing is an error.
     static ServicesConfig FromDataFolder();

@@ -1,6 +1,7 @@
 #include "sdk/services/SDKInitializer.h"
 
 #include "platform/services/DateTime.h"
+#include "sdk/ads/AdsMediationController.h"
 #include "sdk/services/FirebaseManager.h"
 #include "sdk/services/MMPManager.h"
 #include "sdk/services/NDebug.h"
@@ -16,6 +17,13 @@ void SDKInitializer::Awake() {
     RemoteConfigManager::InitializeRemoteConfig();
     FirebaseManager::Instance().SetFirebaseProperty("session_id", CountSession());
     NimbrelFoundation::MMP::MMPManager::Instance().Initialize();
+}
+
+void SDKInitializer::Start() {
+    if (auto* mediation = NimbrelFoundation::Ads::AdsMediationController::Instance()) {
+        mediation->InitRewardedAds();
+        mediation->InitInterstitial();
+    }
 }
 
 std::string SDKInitializer::CountSession() {

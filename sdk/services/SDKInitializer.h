@@ -1,6 +1,7 @@
 // The game's start-up component: starts the analytics platform with messaging and the game's
 // remote-configuration defaults, counts the session into the "session_id" user property, and
-// starts attribution.
+// starts attribution; before its first frame it has the mediation controller start rewarded and
+// interstitial ads.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ public:
     static inline bool isConsentStarted = false;
 
     void Awake() override;
+    void Start() override;
     bool UsesFrameCallbacks() const override { return false; }
 
     // Counts this start in the stored session values and returns the "session_id" text,

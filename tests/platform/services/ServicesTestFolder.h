@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "platform/net/Reachability.h"
+#include "platform/services/AdNetworkService.h"
+#include "platform/services/AdScreen.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
+#include "platform/services/ConsentService.h"
 #include "platform/services/CrashReportService.h"
+#include "platform/services/MediationNetworkService.h"
 #include "platform/services/MessagingService.h"
 #include "platform/services/RemoteConfigService.h"
 #include "platform/services/ServiceClock.h"
@@ -48,6 +52,10 @@ protected:
 
     // Waits for the service thread, then forgets all that the stand-ins hold in memory.
     static void ResetStandIns() {
+        AdNetworkService::ResetForTests();
+        MediationNetworkService::ResetForTests();
+        ConsentService::ResetForTests();
+        AdScreen::SetPlayerClosesOverride(std::nullopt);
         ServicesHost::ResetForTests();
         RemoteConfigService::ResetForTests();
         ServicesApp::ResetForTests();
