@@ -22,4 +22,6 @@ set(INKWARD_FUZZ_TARGETS
   runtime_cache_chain
   app_version
   json_array
+  house_ads
+  ad_impression
 )
