@@ -212,13 +212,12 @@ const DamagedCase CASES[] = {
      "--seconds takes a number above 0 and at most 3600"},
     {"EmptyDataFolder", Arguments({"--data-dir", "", "--seconds", "1"}), 2,
      "--data-dir needs a value, got an empty one"},
-    {"LevelThatDoesNotExist", Arguments({"--level", std::to_string(LAST + 1), "--seconds", "1"}), 1,
-     Text("there is no level " + std::to_string(LAST + 1) + " (the levels are 1 to " + std::to_string(LAST) + ")")},
+    // Every level there can be has a template, so a level past them is a command-line error.
+    {"LevelPastTheLast", Arguments({"--level", std::to_string(LAST + 1), "--seconds", "1"}), 2,
+     Text("--level takes a level from 1 to " + std::to_string(LAST) + ", got \"" + std::to_string(LAST + 1) + "\"")},
     {"AutoplayPastTheLastLevel",
-     Arguments({"--autoplay", std::to_string(LAST - 1) + "-" + std::to_string(LAST + 2)}), 1,
-     Text("Level " + std::to_string(LAST + 1) + " has no level template"),
-     Text("{\"event\":\"level_result\",\"level\":" + std::to_string(LAST + 1) +
-          ",\"result\":\"missing\",\"seconds\":0.00}")},
+     Arguments({"--autoplay", std::to_string(LAST - 1) + "-" + std::to_string(LAST + 2)}), 2,
+     Text("--autoplay takes a range A-B of levels within 1-" + std::to_string(LAST))},
     {"StoredLevelZero", PlayWithStoredLevel(0), 0,
      Text("Stored level 0 has no level template"" (the levels are 1 to " + std::to_string(LAST) + ")" + "; playing level 1"), "\"level\":1,",
      nullptr},

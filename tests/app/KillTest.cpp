@@ -23,13 +23,18 @@ namespace {
 
 std::string IntegrityCheck(const std::string& path) {
     sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string result;
+    // Read-write, as the game opens it: a write-ahead log left by a kill is recovered on open.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
             result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        else
+            result = std::string("cannot check: ") + sqlite3_errmsg(db);
         sqlite3_finalize(stmt);
+    } else {
+        result = std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory");
     }
     sqlite3_close(db);
     return result;
@@ -79,6 +84,8 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
 
+        // On a busy machine the kill can come before the store was even created.
+        if (last == -1 && !std::filesystem::exists(path)) continue;
         ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run;
         auto store = engine::KeyValueStore::Open(path);
         ASSERT_TRUE(store->IsPersistent());
@@ -127,6 +134,11 @@ TEST(KillTest, TheGameKilledWhilePlayingKeepsEveryLevelItReportedWon) {
         ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n"
                                           << result.err;
         const std::vector<int> won = WonLevels(result.out);
+        if (!std::filesystem::exists(data.File("settings.db"))) {
+            // Killed before the store was created: then nothing can have been reported won.
+            EXPECT_TRUE(won.empty()) << "run " << run << ": a win was reported before anything was stored";
+            continue;
+        }
         ASSERT_EQ(IntegrityCheck(data.File("settings.db")), "ok") << "run " << run;
         auto store = engine::KeyValueStore::Open(data.File("settings.db"));
         const auto progress = AllData::FromJson(store->GetString("ALLDATA"));
