@@ -52,7 +52,9 @@ TEST_F(LevelDataTest, TheShippedListHasACountdownForEveryLevel) {
             EXPECT_GE(entry.timeProtect, previous) << "the countdown never drops, level " << level;
         }
         previous = entry.timeProtect;
-        EXPECT_EQ(entry.decription, "Level " + std::to_string(level));
+        // The designer's note names the level, then may say what its idea is: "Level 41 | ...".
+        const std::string name = "Level " + std::to_string(level);
+        EXPECT_TRUE(entry.decription == name || entry.decription.rfind(name + " | ", 0) == 0) << entry.decription;
     }
     EXPECT_EQ(IW_LevelData::Load("leveldata/IW_LevelData"), data) << "read once";
 }
