@@ -189,36 +189,53 @@ void AdmobAdsMediation::LoadInterstitialNow() {
                    });
 }
 
-void AdmobAdsMediation::ShowInterstitial(const std::string& placement) {
-    SetCurrentInterPlacement(placement);
-    const std::uint64_t ad = interstitialAd.load();
+void AdmobAdsMediation::ShowFullScreen(const FullScreenShow& show, const std::string& placement) {
+    const std::uint64_t ad = (this->*show.slot).load();
     if (ad == 0) {
         // Nothing to show still ends the request, so its caller is never left waiting.
-        InvokeOnInterstitialDisplayFailed();
+        (this->*show.failed)();
         return;
     }
     const std::weak_ptr<AdmobAdsMediation> weak = WeakSelf<AdmobAdsMediation>();
     engine::AdShowCallbacks callbacks;
-    callbacks.onImpression = [weak](const engine::AdImpression& impression) {
+    callbacks.onImpression = [weak, &show](const engine::AdImpression& impression) {
         auto self = weak.lock();
         if (!self) return;
-        self->LogInterShowSuccessEvent();
-        ReportRevenue(impression.RevenueMicros(), impression.currency, "interstitial",
-                      self->CurrentInterPlacement());
+        (self.get()->*show.logShown)();
+        ReportRevenue(impression.RevenueMicros(), impression.currency, show.format,
+                      (self.get()->*show.placement)());
     };
-    callbacks.onClosed = [weak, ad] {
+    if (show.rewarded != nullptr) {
+        callbacks.onReward = [weak, &show] {
+            if (auto self = weak.lock()) (self.get()->*show.rewarded)();
+        };
+    }
+    // The ad is forgotten before its end is told, so a reload the listener starts never meets it.
+    callbacks.onClosed = [weak, &show, ad] {
         auto self = weak.lock();
         if (!self) return;
-        Forget(self->interstitialAd, ad);
-        self->InvokeOnInterstitialClosed();
+        Forget(self.get()->*show.slot, ad);
+        (self.get()->*show.closed)();
     };
-    callbacks.onShowFailed = [weak, ad](const engine::AdError&) {
+    callbacks.onShowFailed = [weak, &show, ad](const engine::AdError&) {
         auto self = weak.lock();
         if (!self) return;
-        Forget(self->interstitialAd, ad);
-        self->InvokeOnInterstitialDisplayFailed();
+        Forget(self.get()->*show.slot, ad);
+        (self.get()->*show.failed)();
     };
     Network().Show(ad, placement, std::move(callbacks));
+}
+
+void AdmobAdsMediation::ShowInterstitial(const std::string& placement) {
+    SetCurrentInterPlacement(placement);
+    static constexpr FullScreenShow SHOW{&AdmobAdsMediation::interstitialAd,
+                                         "interstitial",
+                                         &AdmobAdsMediation::LogInterShowSuccessEvent,
+                                         &AdmobAdsMediation::CurrentInterPlacement,
+                                         nullptr,
+                                         &AdmobAdsMediation::InvokeOnInterstitialClosed,
+                                         &AdmobAdsMediation::InvokeOnInterstitialDisplayFailed};
+    ShowFullScreen(SHOW, placement);
 }
 
 void AdmobAdsMediation::LoadRewardedAds() {
@@ -247,36 +264,14 @@ void AdmobAdsMediation::LoadRewardedNow() {
 
 void AdmobAdsMediation::ShowRewardedAds(const std::string& placement) {
     SetCurrentRewardedPlacement(placement);
-    const std::uint64_t ad = rewardedAd.load();
-    if (ad == 0) {
-        InvokeOnRewardedDisplayFailed();
-        return;
-    }
-    const std::weak_ptr<AdmobAdsMediation> weak = WeakSelf<AdmobAdsMediation>();
-    engine::AdShowCallbacks callbacks;
-    callbacks.onImpression = [weak](const engine::AdImpression& impression) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->LogRewardedShowSuccessEvent();
-        ReportRevenue(impression.RevenueMicros(), impression.currency, "rewarded",
-                      self->CurrentRewardedPlacement());
-    };
-    callbacks.onReward = [weak] {
-        if (auto self = weak.lock()) self->InvokeOnRewardedSuccess();
-    };
-    callbacks.onClosed = [weak, ad] {
-        auto self = weak.lock();
-        if (!self) return;
-        Forget(self->rewardedAd, ad);
-        self->InvokeOnRewardedClosed();
-    };
-    callbacks.onShowFailed = [weak, ad](const engine::AdError&) {
-        auto self = weak.lock();
-        if (!self) return;
-        Forget(self->rewardedAd, ad);
-        self->InvokeOnRewardedDisplayFailed();
-    };
-    Network().Show(ad, placement, std::move(callbacks));
+    static constexpr FullScreenShow SHOW{&AdmobAdsMediation::rewardedAd,
+                                         "rewarded",
+                                         &AdmobAdsMediation::LogRewardedShowSuccessEvent,
+                                         &AdmobAdsMediation::CurrentRewardedPlacement,
+                                         &AdmobAdsMediation::InvokeOnRewardedSuccess,
+                                         &AdmobAdsMediation::InvokeOnRewardedClosed,
+                                         &AdmobAdsMediation::InvokeOnRewardedDisplayFailed};
+    ShowFullScreen(SHOW, placement);
 }
 
 void AdmobAdsMediation::LoadRewardedInterstitial() {
@@ -297,36 +292,14 @@ void AdmobAdsMediation::LoadRewardedInterstitial() {
 
 void AdmobAdsMediation::ShowRewardedInterstitial(const std::string& placement) {
     SetCurrentRewardedInterPlacement(placement);
-    const std::uint64_t ad = rewardedInterstitialAd.load();
-    if (ad == 0) {
-        InvokeOnRewardedInterstitialDisplayFailed();
-        return;
-    }
-    const std::weak_ptr<AdmobAdsMediation> weak = WeakSelf<AdmobAdsMediation>();
-    engine::AdShowCallbacks callbacks;
-    callbacks.onImpression = [weak](const engine::AdImpression& impression) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->LogRewardedInterShowSuccessEvent();
-        ReportRevenue(impression.RevenueMicros(), impression.currency, "rewarded_interstitial",
-                      self->CurrentRewardedInterPlacement());
-    };
-    callbacks.onReward = [weak] {
-        if (auto self = weak.lock()) self->InvokeOnRewardedInterstitialSuccess();
-    };
-    callbacks.onClosed = [weak, ad] {
-        auto self = weak.lock();
-        if (!self) return;
-        self->InvokeOnRewardedInterstitialClosed();
-        Forget(self->rewardedInterstitialAd, ad);
-    };
-    callbacks.onShowFailed = [weak, ad](const engine::AdError&) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->InvokeOnRewardedInterstitialDisplayFailed();
-        Forget(self->rewardedInterstitialAd, ad);
-    };
-    Network().Show(ad, placement, std::move(callbacks));
+    static constexpr FullScreenShow SHOW{&AdmobAdsMediation::rewardedInterstitialAd,
+                                         "rewarded_interstitial",
+                                         &AdmobAdsMediation::LogRewardedInterShowSuccessEvent,
+                                         &AdmobAdsMediation::CurrentRewardedInterPlacement,
+                                         &AdmobAdsMediation::InvokeOnRewardedInterstitialSuccess,
+                                         &AdmobAdsMediation::InvokeOnRewardedInterstitialClosed,
+                                         &AdmobAdsMediation::InvokeOnRewardedInterstitialDisplayFailed};
+    ShowFullScreen(SHOW, placement);
 }
 
 void AdmobAdsMediation::LoadAoa() {
@@ -351,33 +324,14 @@ void AdmobAdsMediation::LoadAoaNow() {
 
 void AdmobAdsMediation::ShowAoa(const std::string& placement) {
     SetCurrentAoaPlacement(placement);
-    const std::uint64_t ad = _appOpenAd.load();
-    if (ad == 0) {
-        InvokeOnAoaDisplayFailed();
-        return;
-    }
-    const std::weak_ptr<AdmobAdsMediation> weak = WeakSelf<AdmobAdsMediation>();
-    engine::AdShowCallbacks callbacks;
-    callbacks.onImpression = [weak](const engine::AdImpression& impression) {
-        auto self = weak.lock();
-        if (!self) return;
-        self->LogAoaShowSuccessEvent();
-        ReportRevenue(impression.RevenueMicros(), impression.currency, "app_open",
-                      self->CurrentAoaPlacement());
-    };
-    callbacks.onClosed = [weak, ad] {
-        auto self = weak.lock();
-        if (!self) return;
-        Forget(self->_appOpenAd, ad);
-        self->InvokeOnAoaClosed();
-    };
-    callbacks.onShowFailed = [weak, ad](const engine::AdError&) {
-        auto self = weak.lock();
-        if (!self) return;
-        Forget(self->_appOpenAd, ad);
-        self->InvokeOnAoaDisplayFailed();
-    };
-    Network().Show(ad, placement, std::move(callbacks));
+    static constexpr FullScreenShow SHOW{&AdmobAdsMediation::_appOpenAd,
+                                         "app_open",
+                                         &AdmobAdsMediation::LogAoaShowSuccessEvent,
+                                         &AdmobAdsMediation::CurrentAoaPlacement,
+                                         nullptr,
+                                         &AdmobAdsMediation::InvokeOnAoaClosed,
+                                         &AdmobAdsMediation::InvokeOnAoaDisplayFailed};
+    ShowFullScreen(SHOW, placement);
 }
 
 void AdmobAdsMediation::ShowBanner(BannerPosition position) {

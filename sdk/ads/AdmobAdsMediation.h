@@ -103,6 +103,19 @@ private:
     void LoadMrec(BannerPosition position);
     static void Forget(std::atomic<std::uint64_t>& field, std::uint64_t ad);
 
+    // What one full-screen format's show needs: its ad slot and the handlers its reports reach.
+    struct FullScreenShow {
+        std::atomic<std::uint64_t> AdmobAdsMediation::*slot;
+        const char* format;
+        void (BaseAdsMediation::*logShown)();
+        std::string (BaseAdsMediation::*placement)() const;
+        void (BaseAdsMediation::*rewarded)();  // none for formats without a reward
+        void (BaseAdsMediation::*closed)();
+        void (BaseAdsMediation::*failed)();
+    };
+    // Shows the slot's ad once; it is forgotten when it closes or fails to show.
+    void ShowFullScreen(const FullScreenShow& show, const std::string& placement);
+
     std::atomic<std::uint64_t> bannerView{0};
     std::atomic<std::uint64_t> mrecBannerView{0};
     std::atomic<std::uint64_t> interstitialAd{0};
