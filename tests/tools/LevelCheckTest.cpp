@@ -1,6 +1,7 @@
 // The level checker run as CI runs it, on small fixture levels: it must tell a level won by its
 // guide from one whose guide loses, one that a stray line wins, and one whose guide cannot be drawn
-// in one stroke, and honour a declared stray-line exception.
+// in one stroke, honour a declared stray-line exception, and find the shelter a player draws around
+// a no-draw area.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FixtureCase{"GuideWins", true, "won", ""},
                       FixtureCase{"GuideFails", false, "lost", "the guide line does not win (lost)"},
                       FixtureCase{"StrayWins", false, "won", "stray lines win"},
-                      FixtureCase{"GuideThroughNoDraw", false, "won", "cannot be drawn in one go"}),
+                      FixtureCase{"GuideThroughNoDraw", false, "won", "cannot be drawn in one go"},
+                      FixtureCase{"FittedDomeWins", true, "won", ""}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.level); });
 
 TEST(LevelCheck, WonLevelReportsItsStraysLostAndTheGenericAnswersThatWin) {
@@ -107,6 +109,33 @@ TEST(LevelCheck, WonLevelReportsItsStraysLostAndTheGenericAnswersThatWin) {
     EXPECT_EQ(report["protect"], 3);
     EXPECT_EQ(report["families"], Json::array({"activation"}));
     EXPECT_GT(report["guide"]["length"].get<double>(), 5.0);
+}
+
+// A saw falls on a character boxed in by a no-draw area, between two pits: the plain shelters run
+// into the area, and of the shapes pushed out past it only the domes reach the ground beyond the pits.
+TEST(LevelCheck, FittedAnswersClearTheNoDrawAreaAndStandOnTheGround) {
+    const CheckRun run = RunLevelCheck({"--level-file", FIXTURES + "FittedDomeWins.json", "--json"});
+    const Json report = Report(run);
+    ASSERT_TRUE(report.contains("generic")) << run.out;
+
+    std::vector<std::string> fitted, wins;
+    for (const auto& answer : report["generic"]) {
+        const std::string label = answer["label"];
+        if (answer["kind"] == "plain") {
+            EXPECT_NE(answer["outcome"], "won") << label;
+        }
+        if (answer["kind"] == "fitted") fitted.push_back(label);
+        if (answer["outcome"] == "won") wins.push_back(label);
+    }
+    EXPECT_EQ(fitted, (std::vector<std::string>{"fitted dome", "fitted wide dome", "fitted box",
+                                                "fitted wide box", "fitted roof", "fitted wide roof"}));
+    EXPECT_EQ(wins, (std::vector<std::string>{"fitted dome", "fitted wide dome"}));
+    EXPECT_EQ(report["genericWins"], Json(wins));
+
+    const CheckRun table = RunLevelCheck({"--level-file", FIXTURES + "FittedDomeWins.json"});
+    EXPECT_NE(table.out.find("a generic answer wins 1 of 1 levels"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("a plain one wins 0\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("a fitted or resting one wins 1: 1\n"), std::string::npos) << table.out;
 }
 
 TEST(LevelCheck, DeclaredStrayExceptionPassesTheLevelWithANote) {

@@ -20,6 +20,10 @@ constexpr float STRAY_SHIFT = 0.7f;
 constexpr int STRAY_PLACES = 4;
 // The line keeps a point only every minimum distance, so its end can fall short by up to one.
 constexpr float DRAWN_LENGTH_SLACK = 0.15f;
+// A player waits this long at most for a falling or sliding character to come to rest, and
+// draws around where it rests when that is this far from where it started.
+constexpr double SETTLE_SECONDS = 4.0;
+constexpr float RESTING_MOVE = 0.3f;
 
 // Two decimals are a hundredth of a unit: two pixels on the reference screen.
 double Rounded(double v) {
@@ -30,6 +34,15 @@ Json StrokesToJson(const std::vector<Stroke>& strokes) {
     Json out = Json::array();
     for (const Stroke& s : strokes) out.push_back({{"label", s.label}, {"points", PointsToJson(s.points)}});
     return out;
+}
+
+// Generic answers of one kind ("plain", "fitted", "resting"), drawn after `wait` seconds.
+void AddAnswers(Json& to, const std::vector<Stroke>& strokes, const char* kind, double wait = 0) {
+    for (Json answer : StrokesToJson(strokes)) {
+        answer["kind"] = kind;
+        answer["wait"] = wait;
+        to.push_back(std::move(answer));
+    }
 }
 
 Json RunFailure(const ChildOutcome& child) {
@@ -83,7 +96,20 @@ Json LevelChecker::Survey(bool withSearch, std::optional<Vector2> around) {
     out["generic"] = Json::array();
     if (auto figure = _session.FindCharacter()) {
         out["figure"] = {figure->centre.x, figure->centre.y, figure->radius};
-        out["generic"] = StrokesToJson(GenericAnswers(*figure));
+        const Stage stage = _session.StageAround();
+        AddAnswers(out["generic"], GenericAnswers(*figure), "plain");
+        AddAnswers(out["generic"], FittedAnswers(*figure, stage), "fitted");
+        // Where the character rests once it has fallen or slid, found in a run of its own.
+        const Json resting = ParseChild(RunInChild([&]() -> std::string {
+            double waited = 0;
+            const std::optional<Figure> rest = _session.Settle(SETTLE_SECONDS, waited);
+            if (!rest || Vector2::Distance(rest->centre, figure->centre) < RESTING_MOVE) return "[]";
+            Json answers = Json::array();
+            AddAnswers(answers, RestingAnswers(*rest, _session.StageAround()), "resting", waited);
+            return answers.dump();
+        }));
+        if (resting.is_array())
+            for (const auto& answer : resting) out["generic"].push_back(answer);
         std::vector<Stroke> strays;
         for (Stroke s : StrayLines(*figure, _context.strayMinDistance)) {
             // A stray line goes where there is nothing: moved toward the middle until free.
@@ -113,9 +139,9 @@ Json LevelChecker::Survey(bool withSearch, std::optional<Vector2> around) {
     return out;
 }
 
-Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke) {
+Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke, double waitFirst) {
     return ParseChild(RunInChild([&]() -> std::string {
-        const PlayResult r = _session.Play(stroke);
+        const PlayResult r = _session.Play(stroke, waitFirst);
         Json out = {{"outcome", OutcomeName(r.outcome)},
                     {"seconds", r.decidedAt},
                     {"simulated", r.simulated},
@@ -146,8 +172,8 @@ Json LevelChecker::Check(int level) {
         const Json survey = Survey(false, std::nullopt);
         r["survey"] = survey;
         double simulated = 0;
-        auto play = [&](const Json& points) {
-            Json run = PlayForked(PointsFromJson(points));
+        auto play = [&](const Json& points, double wait = 0) {
+            Json run = PlayForked(PointsFromJson(points), wait);
             AddErrors(r, run);
             simulated += run.value("simulated", 0.0);
             return run;
@@ -157,7 +183,8 @@ Json LevelChecker::Check(int level) {
         r["strayRuns"] = Json::array();
         for (const auto& stray : survey["strays"]) r["strayRuns"].push_back(play(stray["points"]));
         r["genericRuns"] = Json::array();
-        for (const auto& answer : survey["generic"]) r["genericRuns"].push_back(play(answer["points"]));
+        for (const auto& answer : survey["generic"])
+            r["genericRuns"].push_back(play(answer["points"], answer.value("wait", 0.0)));
         r["simulated"] = simulated;
         return r;
     });
@@ -259,9 +286,13 @@ Json LevelChecker::Judge(int level, const Json& runs) const {
         if (exception && !exception->empty() && strayWinCount == 0)
             note("declares a stray-line exception, but every stray line loses");
         for (size_t i = 0; i < survey["generic"].size(); ++i) {
-            const std::string label = survey["generic"][i]["label"];
+            const Json& answer = survey["generic"][i];
+            const std::string label = answer["label"];
             const std::string outcome = runs["genericRuns"][i].value("outcome", "crashed");
-            report["generic"].push_back({{"label", label}, {"outcome", outcome}});
+            report["generic"].push_back({{"label", label},
+                                         {"kind", answer.value("kind", "plain")},
+                                         {"outcome", outcome},
+                                         {"points", answer["points"]}});
             if (outcome == "won") report["genericWins"].push_back(label);
             if (outcome == "crashed")
                 problem(label + " crashed: " + runs["genericRuns"][i].value("failure", ""));

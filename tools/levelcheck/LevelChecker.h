@@ -41,7 +41,7 @@ private:
     // processes forked from that one, each starting from the level as it was loaded.
     nlohmann::json InLevel(int level, const std::function<nlohmann::json(nlohmann::json&)>& work);
     nlohmann::json Survey(bool withSearch, std::optional<Vector2> around);
-    nlohmann::json PlayForked(const std::vector<Vector2>& stroke);
+    nlohmann::json PlayForked(const std::vector<Vector2>& stroke, double waitFirst = 0);
     // Turns the runs of Check into the level's verdict.
     nlohmann::json Judge(int level, const nlohmann::json& runs) const;
     std::string TemplateFile(int level) const;

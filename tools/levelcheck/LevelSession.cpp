@@ -29,6 +29,13 @@ constexpr const char* CHARACTER_TAG = "Player";
 constexpr const char* CHARACTER_NAME = "Character";
 // An in-memory settings store: runs share no file, and a forked run owns its copy outright.
 constexpr const char* MEMORY_STORE = ":memory:";
+constexpr const char* NO_DRAW_LAYER = "CantDrawOver";
+// What a shape can stand on: the stage's own solids, not hazards, the character or the line.
+constexpr const char* SURFACE_LAYER = "Default";
+constexpr float SURFACE_SEARCH_DEPTH = 8.0f;
+// The character is at rest once it has moved less than this over SETTLED_FRAMES frames.
+constexpr float SETTLED_DISTANCE = 0.01f;
+constexpr int SETTLED_FRAMES = 15;
 
 Vector2 WorldToScreen(Vector2 world) {
     engine::Camera* camera = engine::Camera::main();
@@ -179,13 +186,53 @@ bool LevelSession::Occupied(Vector2 point, float radius) const {
     return engine::Physics2D::OverlapCircle(point, radius, engine::Physics2D::AllLayers()) != nullptr;
 }
 
+Stage LevelSession::StageAround() const {
+    Stage stage;
+    const int noDraw = engine::LayerMask::NameToLayer(NO_DRAW_LAYER);
+    for (engine::Collider2D* collider : _runtime->engine().FindObjectsOfType<engine::Collider2D>()) {
+        if (!collider->isActiveAndEnabled() || collider->gameObject()->layer() != noDraw) continue;
+        const engine::Bounds b = collider->bounds();
+        stage.noDraw.push_back({{b.min().x, b.min().y}, {b.max().x, b.max().y}});
+    }
+    stage.surfaceBelow = [](Vector2 from) -> std::optional<float> {
+        const engine::LayerMask mask = engine::LayerMask::GetMask({SURFACE_LAYER});
+        for (const engine::RaycastHit2D& hit :
+             engine::Physics2D::RaycastAll(from, {0, -1}, SURFACE_SEARCH_DEPTH, mask))
+            if (!hit.collider->isTrigger()) return hit.point.y;
+        return std::nullopt;
+    };
+    return stage;
+}
+
+std::optional<Figure> LevelSession::Settle(double maxSeconds, double& waited) {
+    engine::Engine& eng = _runtime->engine();
+    const double started = engine::Time::timeAsDouble();
+    std::vector<Vector2> track;
+    waited = 0;
+    while (!_won) {
+        const std::optional<Figure> figure = FindCharacter();
+        if (!figure) return std::nullopt;
+        track.push_back(figure->centre);
+        waited = engine::Time::timeAsDouble() - started;
+        if (track.size() > SETTLED_FRAMES &&
+            Vector2::Distance(track.back(), track[track.size() - 1 - SETTLED_FRAMES]) < SETTLED_DISTANCE)
+            return figure;
+        if (waited >= maxSeconds) return figure;
+        eng.Frame(FRAME);
+    }
+    return std::nullopt;
+}
+
 int LevelSession::ProtectSeconds() const {
     return IW_GameUIControl::Instance ? IW_GameUIControl::Instance->GetTimeCountdown()
                                       : IW_GameUIControl::DEFAULT_PROTECT_SECONDS;
 }
 
-PlayResult LevelSession::Play(const std::vector<Vector2>& stroke) {
+PlayResult LevelSession::Play(const std::vector<Vector2>& stroke, double waitFirst) {
     engine::Engine& eng = _runtime->engine();
+    for (const double until = engine::Time::timeAsDouble() + waitFirst;
+         !_won && engine::Time::timeAsDouble() < until - FRAME / 2;)
+        eng.Frame(FRAME);
     auto* source = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(stroke));
     source->SetWorldToScreen(WorldToScreen);
     PlayResult result;

@@ -69,10 +69,17 @@ public:
     // Whether anything (solid or trigger) lies within `radius` of `point`.
     bool Occupied(Vector2 point, float radius) const;
     int ProtectSeconds() const;
+    // The no-draw areas and the surfaces a shape can stand on, as the fitted answers see them.
+    Stage StageAround() const;
 
-    // Draws `stroke` and runs until the level is decided, or the countdown plus SETTLE_SECONDS
-    // after the release.
-    PlayResult Play(const std::vector<Vector2>& stroke);
+    // Runs the level with nobody drawing until the character has come to rest, for at most
+    // `maxSeconds`; the character then, and the seconds it took in `waited`. None when the
+    // character is gone or the level was decided meanwhile.
+    std::optional<Figure> Settle(double maxSeconds, double& waited);
+
+    // Waits `waitFirst` seconds with nobody drawing, then draws `stroke` and runs until the level
+    // is decided, or the countdown plus SETTLE_SECONDS after the release.
+    PlayResult Play(const std::vector<Vector2>& stroke, double waitFirst = 0);
 
     GameRuntime& runtime() { return *_runtime; }
     std::vector<std::string> TakeErrors();

@@ -22,7 +22,10 @@ std::string Join(const Json& list, const char* separator = ", ") {
 
 std::string Levels(const std::vector<int>& levels) {
     std::string out;
-    for (int level : levels) out += (out.empty() ? "" : " ") + std::to_string(level);
+    for (int level : levels) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(level);
+    }
     return out;
 }
 
@@ -56,11 +59,18 @@ std::string LevelLine(const Json& r) {
 }
 
 std::string Summary(const std::vector<Json>& reports, double wallSeconds, int workers) {
-    std::vector<int> failed, generic;
+    std::vector<int> failed, generic, plain, fitted;
     double simulated = 0;
     for (const Json& r : reports) {
-        if (!r.value("ok", false)) failed.push_back(r.value("level", 0));
-        if (!r["genericWins"].empty()) generic.push_back(r.value("level", 0));
+        const int level = r.value("level", 0);
+        if (!r.value("ok", false)) failed.push_back(level);
+        if (!r["genericWins"].empty()) generic.push_back(level);
+        bool plainWins = false, fittedWins = false;
+        for (const auto& answer : r.value("generic", Json::array()))
+            if (answer.value("outcome", "") == "won")
+                (answer.value("kind", "plain") == "plain" ? plainWins : fittedWins) = true;
+        if (plainWins) plain.push_back(level);
+        if (fittedWins) fitted.push_back(level);
         simulated += r.value("simulated", 0.0);
     }
     char text[256];
@@ -74,6 +84,12 @@ std::string Summary(const std::vector<Json>& reports, double wallSeconds, int wo
                   reports.size());
     out += text;
     out += generic.empty() ? "\n" : ": " + Levels(generic) + "\n";
+    if (!generic.empty()) {
+        std::snprintf(text, sizeof text, "  a plain one wins %zu", plain.size());
+        out += text + (plain.empty() ? std::string() : ": " + Levels(plain)) + "\n";
+        std::snprintf(text, sizeof text, "  a fitted or resting one wins %zu", fitted.size());
+        out += text + (fitted.empty() ? std::string() : ": " + Levels(fitted)) + "\n";
+    }
     return out;
 }
 
