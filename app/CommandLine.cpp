@@ -31,6 +31,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return false;
             }
             out = args[++i];
+            // An empty name would quietly mean "not given" (and for --data-dir, the user's own folder).
+            if (out.empty()) {
+                error = a + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -65,8 +70,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(c.script)) return std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, c.seconds) || c.seconds <= 0) {
-                error = "--seconds takes a positive number, got \"" + v + "\"";
+            if (!ParseFloat(v, c.seconds) || c.seconds <= 0 || c.seconds > MAX_SECONDS) {
+                error = "--seconds takes a number above 0 and at most 3600 (an hour of game time), got \"" +
+                        v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {
@@ -97,6 +103,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         error = "--scene opens a scene of its own; leave out --level, --level-file and --autoplay";
         return std::nullopt;
     }
+    if (c.autoplayFrom > 0 && !c.levelFile.empty()) {
+        error = "--autoplay plays the game's own levels; leave out --level-file";
+        return std::nullopt;
+    }
     if (c.autoplayFrom > 0 && (c.hasDraw || !c.script.empty())) {
         error = "--autoplay draws the guide lines itself; leave out --draw and --script";
         return std::nullopt;
@@ -112,7 +122,7 @@ const char* CommandLine::Usage() {
            "  --level-file FILE              play this level template file instead\n"
            "  --draw \"x,y x,y ...\"           once the level runs, draw one line through these world points\n"
            "  --script FILE                  a timeline of pointer events (JSON) instead of --draw\n"
-           "  --seconds S                    stop after S seconds of game time\n"
+           "  --seconds S                    stop after S seconds of game time (at most 3600)\n"
            "  --screenshot FILE.png          save the last frame as a picture\n"
            "  --autoplay A-B                 play levels A to B, each by drawing its guide line\n"
            "  --services FILE                the services configuration to use\n"

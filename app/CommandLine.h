@@ -8,6 +8,9 @@
 #include "platform/engine/Math.h"
 
 struct CommandLine {
+    // A run longer than an hour of game time is a mistake, not a test.
+    static constexpr float MAX_SECONDS = 3600.0f;
+
     std::string dataDir;
     bool headless = false;
     int level = 0;  // 0: the stored level

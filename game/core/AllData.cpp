@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace {
@@ -23,7 +24,7 @@ int WrappingAdd(int a, int b) {
 
 void WarnWrongType(const char* member, const Json& value, const char* expected) {
     engine::Log::Warningf("Progress record: member \"{}\" is not {} (got {}); it reads as missing", member,
-                          expected, value.dump());
+                          expected, engine::JsonExcerpt(value));
 }
 
 void ReadInt(const Json& object, const char* member, int& out) {
@@ -119,11 +120,13 @@ std::string AllData::ToJson() const {
 }
 
 std::optional<AllData> AllData::FromJson(std::string_view text, std::string* error) {
-    const Json root = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        if (error) *error = root.is_discarded() ? "not valid JSON" : "not a JSON object";
+    std::string problem;
+    const std::optional<Json> parsed = engine::ParseJsonText(text, problem);
+    if (!parsed || !parsed->is_object()) {
+        if (error) *error = parsed ? "not a JSON object" : problem;
         return std::nullopt;
     }
+    const Json& root = *parsed;
     AllData data;
     ReadInt(root, "coin", data.coin);
     ReadInt(root, "level", data.level);

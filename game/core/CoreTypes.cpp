@@ -15,13 +15,13 @@
 #include "game/core/TriggerWithDangerObj.h"
 #include "game/core/TriggerWithLineDrawn.h"
 #include "game/core/UITest.h"
-#include "game/shell/ShowRewardedController.h"
 #include "platform/engine/Reflection.h"
 #include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 void RegisterCoreTypes() {
     using engine::Register;

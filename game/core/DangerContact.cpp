@@ -1,14 +1,14 @@
-// Death feedback and the loss report, reached through the persistent sound manager and the
-// current level controller; either may be missing (a test scene, a level being left).
+// Death feedback and the loss report, reached through the sounds provided now and the current
+// level controller; either may be missing (a test scene, a level being left).
 #include "game/core/DangerContact.h"
 
+#include "game/core/GameSounds.h"
 #include "game/core/IW_GameUIControl.h"
-#include "game/shell/AudioManage.h"
 
 void DangerContact::PlayDeathFeedback() {
-    if (auto* audio = AudioManage::Instance.Get()) {
-        audio->SoundPlayStickmanDie();
-        audio->PlayerVib();
+    if (auto* sounds = GameSounds::Current()) {
+        sounds->SoundPlayStickmanDie();
+        sounds->PlayerVib();
     }
 }
 

@@ -32,12 +32,22 @@ AllData DataPlayer::Load() {
 }
 
 void DataPlayer::SaveData() {
+    if (s_inMemory) return;
     Store().SetString(ALL_DATA, Data().ToJson());
+}
+
+void DataPlayer::KeepChangesInMemory() {
+    if (s_inMemory) return;
+    Data();
+    s_hintCount = GetHintCount();
+    s_rated = Rated();
+    s_inMemory = true;
 }
 
 void DataPlayer::ResetForTests() {
     allData.reset();
     canShowrate = true;
+    s_inMemory = false;
 }
 
 int DataPlayer::GetLevelIndex() {
@@ -160,17 +170,27 @@ void DataPlayer::SetWasPassMaxLevel() {
 }
 
 bool DataPlayer::Rated() {
+    if (s_inMemory) return s_rated;
     return Store().GetInt(RATE_COUNT, 0) == 1;
 }
 
 void DataPlayer::SetRated(bool value) {
+    if (s_inMemory) {
+        s_rated = value;
+        return;
+    }
     Store().SetInt(RATE_COUNT, value ? 1 : 0);
 }
 
 int DataPlayer::GetHintCount() {
+    if (s_inMemory) return s_hintCount;
     return Store().GetInt(HINT_COUNT, DEFAULT_HINT_COUNT);
 }
 
 void DataPlayer::SetHintCount(int count) {
+    if (s_inMemory) {
+        s_hintCount = count;
+        return;
+    }
     Store().SetInt(HINT_COUNT, count);
 }

@@ -60,6 +60,11 @@ public:
     static int GetHintCount();
     static void SetHintCount(int count);
 
+    // From now on nothing is written to the settings store: the record, the hint count and the
+    // rating change in memory for the rest of the process. A level played from a file for design or
+    // testing must leave the player's progress as it was.
+    static void KeepChangesInMemory();
+
     // Forgets the loaded record and sets canShowrate again, as at a fresh start: the next use reads
     // the settings store anew.
     static void ResetForTests();
@@ -69,4 +74,7 @@ private:
     static AllData Load();
 
     static inline std::optional<AllData> allData;
+    static inline bool s_inMemory = false;
+    static inline int s_hintCount = DEFAULT_HINT_COUNT;
+    static inline bool s_rated = false;
 };

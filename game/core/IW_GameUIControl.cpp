@@ -8,16 +8,15 @@
 #include <string>
 
 #include "game/core/DataPlayer.h"
-#include "game/shell/AudioManage.h"
-#include "game/shell/GameAnalytics.h"
-#include "game/shell/IW_FreeMess.h"
-#include "game/shell/SceneNames.h"
-#include "game/shell/ShowRewardedController.h"
-#include "game/shell/UIManager.h"
+#include "game/core/GameAnalytics.h"
+#include "game/core/GameSounds.h"
+#include "game/core/HomeScreen.h"
+#include "game/core/LevelPopups.h"
+#include "game/core/SceneNames.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -49,11 +48,11 @@ void IW_GameUIControl::Awake() {
 void IW_GameUIControl::Start() {
     hintRemain = DataPlayer::GetHintCount();
     ShowHintCount();
-    if (auto* audio = AudioManage::Instance.Get()) audio->PlayBackgroundSound();
+    if (auto* sounds = GameSounds::Current()) sounds->PlayBackgroundSound();
     const int level = _levelIndex();
     GameAnalytics::LogLevelStart(level);
     if (level >= 5 && IsRatingLevel(level) && !DataPlayer::Rated() && DataPlayer::canShowrate)
-        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoRate();
+        if (auto* popups = LevelPopups::Current()) popups->GotoRate();
     hint = engine::GameObject::Find(HINT_OBJECT_NAME);
     if (auto* guide = hint.Get()) {
         guide->SetActive(false);
@@ -72,7 +71,7 @@ void IW_GameUIControl::OnDestroy() {
 
 void IW_GameUIControl::UIGameWin() {
     if (wasPassPlay) return;
-    if (auto* audio = AudioManage::Instance.Get()) audio->StopBackgroundSound();
+    if (auto* sounds = GameSounds::Current()) sounds->StopBackgroundSound();
     const int played = _levelIndex();
     GameAnalytics::LogLevelPassed(played);
     DataPlayer::NextLevel();
@@ -80,7 +79,7 @@ void IW_GameUIControl::UIGameWin() {
     wasPassPlay = true;
     if (auto* effect = winfx.Get()) effect->SetActive(true);
     engine::Tweens::DelayedCall(this, POPUP_DELAY_SECONDS, [] {
-        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoGameWin();
+        if (auto* popups = LevelPopups::Current()) popups->GotoGameWin();
     });
     if (IsRatingLevel(DataPlayer::GetLevelIndex())) DataPlayer::canShowrate = true;
     onLevelDecided.Invoke(played, true);
@@ -88,17 +87,17 @@ void IW_GameUIControl::UIGameWin() {
 
 void IW_GameUIControl::UIGameOver() {
     if (wasPassPlay) return;
-    if (auto* audio = AudioManage::Instance.Get()) audio->StopBackgroundSound();
+    if (auto* sounds = GameSounds::Current()) sounds->StopBackgroundSound();
     GameAnalytics::LogLevelFail(_levelIndex());
     wasPassPlay = true;
     engine::Tweens::DelayedCall(this, POPUP_DELAY_SECONDS, [] {
-        if (auto* popups = IW_FreeMess::Instance.Get()) popups->GotoGameOver();
+        if (auto* popups = LevelPopups::Current()) popups->GotoGameOver();
     });
     onLevelDecided.Invoke(_levelIndex(), false);
 }
 
 void IW_GameUIControl::UIGameSkip() {
-    if (auto* popups = IW_FreeMess::Instance.Get()) popups->SkipFunc();
+    if (auto* popups = LevelPopups::Current()) popups->SkipFunc();
 }
 
 void IW_GameUIControl::UIGameHint() {
@@ -117,7 +116,7 @@ void IW_GameUIControl::UIGameSetting() {
     DataPlayer::canShowrate = false;
     engine::Tweens::KillAll();
     engine::Engine::Current().LoadScene(SceneNames::MAIN_MENU);
-    if (auto* menu = UIManager::Instance.Get()) menu->ShowHome();
+    if (auto* home = HomeScreen::Current()) home->ShowHome();
 }
 
 void IW_GameUIControl::UpdateMyHint() {
@@ -140,13 +139,7 @@ void IW_GameUIControl::OnRewardCLosedUIGameSkip(bool success) {
 }
 
 void IW_GameUIControl::ShowFail() {
-    auto* popups = IW_FreeMess::Instance.Get();
-    if (!popups) return;
-    popups->GotoFreeMess("Warning", "Video not available", "OK");
-    if (auto* badge = popups->panelAds.Get()) badge->SetActive(false);
-    // Bound to the popup controller: the listener ends with it.
-    if (auto* ok = popups->okFreeMess.Get())
-        ok->onClick.AddListener([popups] { popups->CloseFreeMessFunc(); }, popups);
+    if (auto* popups = LevelPopups::Current()) popups->ShowMessage("Warning", "Video not available", "OK");
 }
 
 void IW_GameUIControl::Show() {

@@ -16,7 +16,9 @@ class Text;
 class Image;
 }  // namespace engine
 
-class ShowRewardedController;
+namespace NimbrelFoundation::Ads::Impl {
+class BaseShowRewardedController;
+}  // namespace NimbrelFoundation::Ads::Impl
 
 class IW_GameUIControl : public engine::Behaviour {
 public:
@@ -39,7 +41,9 @@ public:
     int maxLevel = 250;
     engine::Ref<engine::Text> hintRemainTxt;
     int hintRemain = 0;
-    engine::Ref<ShowRewardedController> hintRewardedController;
+    // The placement's own contract is enough here: the game's placement (in the shell) adds only the
+    // music pause around the video.
+    engine::Ref<NimbrelFoundation::Ads::Impl::BaseShowRewardedController> hintRewardedController;
     engine::Ref<engine::Image> adsLamp;
 
     int _levelIndex() const;
@@ -50,7 +54,7 @@ public:
     void UIGameHint();
     void UIGameSetting();
     // The level screen's skip button: the popup controller lives on from the first scene, while the
-    // button is rebuilt with every level, so the call goes through its Instance.
+    // button is rebuilt with every level, so the call goes through the popups provided now.
     void UIGameSkip();
     void UpdateMyHint();
     void OnRewardClosedUIGameHint(bool success);

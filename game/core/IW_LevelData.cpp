@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -31,20 +32,23 @@ std::string FileOf(const std::string& resourcePath) {
 
 // An empty result means the entry is good.
 std::string ReadEntry(const nlohmann::json& entry, AllLevelData& out) {
-    if (!entry.is_object()) return "expected an object, got " + entry.dump();
+    if (!entry.is_object()) return "expected an object, got " + engine::JsonExcerpt(entry);
     bool hasTime = false;
     for (const auto& [key, value] : entry.items()) {
         if (key == "timeProtect") {
             if (!value.is_number_integer() || value.get<std::int64_t>() < 0 ||
                 value.get<std::int64_t>() > std::numeric_limits<int>::max())
-                return "field 'timeProtect' must be a whole number of seconds from 0, got " + value.dump();
+                return "field 'timeProtect' must be a whole number of seconds from 0, got " +
+                       engine::JsonExcerpt(value);
             out.timeProtect = value.get<int>();
             hasTime = true;
         } else if (key == "isLeft" || key == "isRight") {
-            if (!value.is_boolean()) return "field '" + key + "' must be true or false, got " + value.dump();
+            if (!value.is_boolean())
+                return "field '" + key + "' must be true or false, got " + engine::JsonExcerpt(value);
             (key == "isLeft" ? out.isLeft : out.isRight) = value.get<bool>();
         } else if (key == "decription") {
-            if (!value.is_string()) return "field 'decription' must be a text, got " + value.dump();
+            if (!value.is_string())
+                return "field 'decription' must be a text, got " + engine::JsonExcerpt(value);
             out.decription = value.get<std::string>();
         } else {
             return "unknown field '" + key + "' (known: timeProtect, isLeft, isRight, decription)";
@@ -100,11 +104,12 @@ std::shared_ptr<const IW_LevelData> IW_LevelData::Load(const std::string& resour
         } else {
             std::stringstream text;
             text << in.rdbuf();
-            const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
-            if (document.is_discarded())
-                entry.error = file + ": not valid JSON";
+            std::string problem;
+            const std::optional<nlohmann::json> document = engine::ParseJsonText(text.str(), problem);
+            if (!document)
+                entry.error = file + ": " + problem;
             else
-                entry.asset = FromJson(document, file, entry.error);
+                entry.asset = FromJson(*document, file, entry.error);
         }
         if (!entry.asset) engine::Log::Error(entry.error);
         cached = s_cache.emplace(file, std::move(entry)).first;
@@ -130,7 +135,7 @@ bool engine::FieldCodec<std::shared_ptr<const IW_LevelData>>::Read(const Json& j
     else if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string())
         path = j["asset"].get<std::string>();
     else {
-        ctx.Fail("expected a data asset {\"asset\": \"path\"}, got " + j.dump());
+        ctx.Fail("expected a data asset {\"asset\": \"path\"}, got " + engine::JsonExcerpt(j));
         return false;
     }
     std::string error;

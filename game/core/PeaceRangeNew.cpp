@@ -2,6 +2,7 @@
 #include "game/core/PeaceRangeNew.h"
 
 #include "game/core/DangerContact.h"
+#include "game/core/PlayerTag.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
 

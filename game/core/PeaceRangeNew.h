@@ -6,7 +6,5 @@
 
 class PeaceRangeNew : public engine::Behaviour {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
-
     void OnTriggerExit2D(engine::Collider2D& other) override;
 };

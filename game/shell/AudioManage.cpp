@@ -29,6 +29,7 @@ void OneShot(engine::AudioSource* source, const engine::AudioClipPtr& clip) {
 void AudioManage::Awake() {
     // A copy is switched off at once: a source of it set to play on awake may have started.
     if (!KeepFirstPersistent(this, Instance)) return;
+    Provide(this, *this);
     // Scenes may leave the clips unnamed; the game's own sounds are the fallback.
     LoadIfUnset(winSound, "win");
     LoadIfUnset(loseSound, "lose");
@@ -48,6 +49,7 @@ void AudioManage::Start() {
 
 void AudioManage::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
+    Withdraw(this);
 }
 
 void AudioManage::PlayBackgroundSound() {

@@ -29,6 +29,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiTypes.h"
 #include "sdk/ads/AdsTypes.h"
+#include "sdk/services/ServicesTypes.h"
 
 void RegisterGameTypes() {
     engine::RegisterEngineTypes();
@@ -38,6 +39,7 @@ void RegisterGameTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterTweenTypes();
     RegisterAdsTypes();
+    RegisterServicesTypes();
     RegisterCoreTypes();
     RegisterShellTypes();
     RegisterActivationTypes();

@@ -10,7 +10,8 @@
 #include "game/core/IW_GameUIControl.h"
 #include "game/shell/AudioManage.h"
 #include "game/shell/IW_SceneLoader.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
+#include "game/shell/ShowInterstitialController.h"
 #include "game/shell/ShowRewardedController.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
@@ -44,7 +45,7 @@ void MusicOn() {
 
 void IW_FreeMess::Awake() {
     // A copy's panels and timer must not come alive beside the ones in use.
-    KeepFirstPersistent(this, Instance);
+    if (KeepFirstPersistent(this, Instance)) Provide(this, *this);
 }
 
 void IW_FreeMess::Start() {
@@ -69,6 +70,7 @@ void IW_FreeMess::OnEnable() {
 
 void IW_FreeMess::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
+    Withdraw(this);
 }
 
 engine::Routine IW_FreeMess::CheckInternetEvery() {
@@ -113,8 +115,11 @@ void IW_FreeMess::NextFunc() {
 }
 
 void IW_FreeMess::GotoGameOver() {
-    // The after-loss interstitial placement comes with the advertising layer; until then the
-    // placement's "finished" answer is given at once.
+    if (auto* placement = showInterstitialController.Get()) {
+        placement->Show();
+        return;
+    }
+    // Without a placement nothing would ever report finished: the replay follows at once.
     GameOver();
 }
 
@@ -184,10 +189,14 @@ void IW_FreeMess::SkipFunc() {
     }
 }
 
-void IW_FreeMess::ShowFail() {
-    GotoFreeMess(WARNING_TITLE, WARNING_GUIDE, WARNING_BUTTON);
+void IW_FreeMess::ShowMessage(const std::string& title, const std::string& guide, const std::string& okBt) {
+    GotoFreeMess(title, guide, okBt);
     SetButtonGuideFreeMess(false);
     if (auto* ok = okFreeMess.Get()) ok->onClick.AddListener([this] { CloseFreeMessFunc(); }, this);
+}
+
+void IW_FreeMess::ShowFail() {
+    ShowMessage(WARNING_TITLE, WARNING_GUIDE, WARNING_BUTTON);
     engine::Time::SetTimeScale(1);
 }
 

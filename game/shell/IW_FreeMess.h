@@ -1,11 +1,12 @@
 // The persistent popup layer: win panel, game-over continuation, message popup, rating prompt,
 // settings, skip offer and the offline banner. The first controller of the run stays; copies that
-// later scenes bring remove themselves.
+// later scenes bring remove themselves. It provides the level's LevelPopups.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "game/core/LevelPopups.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
@@ -17,8 +18,9 @@ class Text;
 }  // namespace engine
 
 class ShowRewardedController;
+class ShowInterstitialController;
 
-class IW_FreeMess : public engine::Behaviour {
+class IW_FreeMess : public engine::Behaviour, public LevelPopups {
 public:
     static constexpr const char* PRIVACY_POLICY_URL = "https://nimbrel.com/privacy-policy-brevik.html";
     static constexpr const char* MARKET_URL_PREFIX = "market://details?id=";
@@ -48,16 +50,19 @@ public:
     engine::Ref<engine::GameObject> panelPrivacy;
     engine::Ref<engine::GameObject> panelNoInternet;
     engine::Ref<ShowRewardedController> skipRewardedController;
+    // The ad after a loss; its finished result is wired to GameOver.
+    engine::Ref<ShowInterstitialController> showInterstitialController;
 
-    void GotoGameWin();
-    void GotoGameOver();
+    void GotoGameWin() override;
+    void GotoGameOver() override;
     void GameOver();
-    void GotoRate();
+    void GotoRate() override;
     void GotoSettings();
     void GotoFreeMess(const std::string& title, const std::string& guide, const std::string& okBt);
     void SetButtonGuideFreeMess(bool isAds);
+    void ShowMessage(const std::string& title, const std::string& guide, const std::string& okBt) override;
 
-    void SkipFunc();
+    void SkipFunc() override;
     void NextFunc();
     void RetryFunc();
     void LaterFunc();

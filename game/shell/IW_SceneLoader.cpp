@@ -3,7 +3,7 @@
 #include "game/shell/IW_SceneLoader.h"
 
 #include "game/core/DataPlayer.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/Tweens.h"
 

@@ -3,10 +3,15 @@
 #include "game/shell/ShellTypes.h"
 
 #include "game/shell/AudioManage.h"
+#include "game/shell/GoogleMobileAdsDemoScript.h"
 #include "game/shell/HandTutorial.h"
 #include "game/shell/IW_FreeMess.h"
 #include "game/shell/IW_SceneLoader.h"
 #include "game/shell/PersistentSceneObject.h"
+#include "game/shell/ShowAoaController.h"
+#include "game/shell/ShowHideBannerController.h"
+#include "game/shell/ShowInterstitialController.h"
+#include "game/shell/ShowMrecController.h"
 #include "game/shell/ShowRewardedController.h"
 #include "game/shell/UIManager.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +21,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "sdk/ads/AdsTypes.h"
+#include "sdk/ads/BaseShowAoaController.h"
+#include "sdk/ads/BaseShowHideBannerController.h"
+#include "sdk/ads/BaseShowHideMrecController.h"
+#include "sdk/ads/BaseShowInterstitialController.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 void RegisterShellTypes() {
@@ -74,6 +83,7 @@ void RegisterShellTypes() {
         .Field("panelPrivacy", &IW_FreeMess::panelPrivacy)
         .Field("panelNoInternet", &IW_FreeMess::panelNoInternet)
         .Field("skipRewardedController", &IW_FreeMess::skipRewardedController)
+        .Field("showInterstitialController", &IW_FreeMess::showInterstitialController)
         .Method("GotoGameWin", &IW_FreeMess::GotoGameWin)
         .Method("GotoGameOver", &IW_FreeMess::GotoGameOver)
         .Method("GameOver", &IW_FreeMess::GameOver)
@@ -94,6 +104,13 @@ void RegisterShellTypes() {
         .Method("ShowFail", &IW_FreeMess::ShowFail)
         .Method("Show", &IW_FreeMess::Show)
         .Method("ConstantlyCheckInternet", &IW_FreeMess::ConstantlyCheckInternet);
-    Register<ShowRewardedController>("ShowRewardedController")
-        .Base<NimbrelFoundation::Ads::Impl::BaseShowRewardedController>();
+    using namespace NimbrelFoundation::Ads::Impl;
+    Register<ShowRewardedController>("ShowRewardedController").Base<BaseShowRewardedController>();
+    Register<ShowInterstitialController>("ShowInterstitialController").Base<BaseShowInterstitialController>();
+    Register<ShowAoaController>("ShowAoaController").Base<BaseShowAoaController>();
+    Register<ShowHideBannerController>("ShowHideBannerController").Base<BaseShowHideBannerController>();
+    Register<ShowMrecController>("ShowMrecController").Base<BaseShowHideMrecController>();
+    Register<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript")
+        .Field("showAoaController", &GoogleMobileAdsDemoScript::showAoaController)
+        .Field("nameTarget", &GoogleMobileAdsDemoScript::nameTarget);
 }

@@ -7,11 +7,13 @@
 
 void UIManager::Awake() {
     Instance = this;
+    Provide(this, *this);
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void UIManager::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
+    Withdraw(this);
 }
 
 void UIManager::ShowHome() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/audio/AudioClips.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -49,7 +50,8 @@ bool FieldCodec<AudioClipPtr>::Read(const Json& j, AudioClipPtr& out, LoadContex
         return true;
     }
     if (!j.is_string()) {
-        ctx.Fail("expected the name of a clip in assets/audio (\"music\" for music.wav), got " + j.dump());
+        ctx.Fail("expected the name of a clip in assets/audio (\"music\" for music.wav), got " +
+                 JsonExcerpt(j));
         return false;
     }
     const std::string name = j.get<std::string>();

@@ -1,18 +1,31 @@
 #include "platform/engine/Reflection.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/Log.h"
 
 namespace engine {
 
-void LoadContext::Fail(const std::string& problem) { errors.push_back(Where() + ": " + problem); }
+// Names and problems quote the data, which can be as long as the file; messages keep a line.
+constexpr size_t MAX_NAME_CHARS = 120;
+constexpr size_t MAX_PROBLEM_CHARS = 600;
+
+void LoadContext::Fail(const std::string& problem) {
+    FailAt(Where(), problem);
+}
+
+void LoadContext::FailAt(const std::string& where, const std::string& problem) {
+    errors.push_back(where + ": " + ShortText(problem, MAX_PROBLEM_CHARS));
+}
 
 std::string LoadContext::Where() const {
     std::string w = file.empty() ? std::string("<data>") : file;
-    if (!objectPath.empty()) w += ": object '" + objectPath + "'";
-    if (!component.empty()) w += ", component '" + component + "'";
-    if (!field.empty()) w += ", field '" + field + "'";
+    if (!objectPath.empty()) w += ": object '" + ShortText(objectPath, 2 * MAX_NAME_CHARS) + "'";
+    if (!component.empty()) w += ", component '" + ShortText(component, MAX_NAME_CHARS) + "'";
+    if (!field.empty()) w += ", field '" + ShortText(field, MAX_NAME_CHARS) + "'";
     return w;
 }
 
@@ -55,17 +68,41 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
 namespace {
 bool IsNumber(const Json& j) { return j.is_number() && !j.is_boolean(); }
 
+// A number read into a float must be finite and within a float's range, which the conversion
+// alone would not check.
+bool ToFloat(const Json& j, float& out) {
+    if (!IsNumber(j)) return false;
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > double{std::numeric_limits<float>::max()}) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+bool ToInt(const Json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        if (j.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()}) return false;
+    } else {
+        const std::int64_t value = j.get<std::int64_t>();
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    }
+    out = static_cast<int>(j.get<std::int64_t>());
+    return true;
+}
+
+constexpr const char* FLOAT_EXPECTED = "expected a number within the range of a float (about 3.4e38)";
+
 bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+        ctx.Fail(std::string("expected ") + what + ", got " + JsonExcerpt(j));
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!IsNumber(j[i])) {
-            ctx.Fail(std::string("expected ") + what + ", got " + j.dump());
+        if (!ToFloat(j[i], out[i])) {
+            ctx.Fail(std::string("expected ") + what + " of numbers within the range of a float, got " +
+                     JsonExcerpt(j));
             return false;
         }
-        out[i] = j[i].get<float>();
     }
     return true;
 }
@@ -86,7 +123,7 @@ bool ParseHexColor(const std::string& s, Color& out) {
 
 bool FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext& ctx) {
     if (!j.is_boolean()) {
-        ctx.Fail("expected true or false, got " + j.dump());
+        ctx.Fail("expected true or false, got " + JsonExcerpt(j));
         return false;
     }
     out = j.get<bool>();
@@ -94,26 +131,24 @@ bool FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext& ctx) {
 }
 
 bool FieldCodec<int>::Read(const Json& j, int& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) {
-        ctx.Fail("expected a whole number, got " + j.dump());
+    if (!ToInt(j, out)) {
+        ctx.Fail("expected a whole number from -2147483648 to 2147483647, got " + JsonExcerpt(j));
         return false;
     }
-    out = j.get<int>();
     return true;
 }
 
 bool FieldCodec<float>::Read(const Json& j, float& out, LoadContext& ctx) {
-    if (!IsNumber(j)) {
-        ctx.Fail("expected a number, got " + j.dump());
+    if (!ToFloat(j, out)) {
+        ctx.Fail(std::string(FLOAT_EXPECTED) + ", got " + JsonExcerpt(j));
         return false;
     }
-    out = j.get<float>();
     return true;
 }
 
 bool FieldCodec<std::string>::Read(const Json& j, std::string& out, LoadContext& ctx) {
     if (!j.is_string()) {
-        ctx.Fail("expected a text, got " + j.dump());
+        ctx.Fail("expected a text, got " + JsonExcerpt(j));
         return false;
     }
     out = j.get<std::string>();
@@ -137,7 +172,7 @@ bool FieldCodec<Vector3>::Read(const Json& j, Vector3& out, LoadContext& ctx) {
 bool FieldCodec<Color>::Read(const Json& j, Color& out, LoadContext& ctx) {
     if (j.is_string()) {
         if (ParseHexColor(j.get<std::string>(), out)) return true;
-        ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + j.dump());
+        ctx.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + JsonExcerpt(j));
         return false;
     }
     float v[4] = {1, 1, 1, 1};
@@ -154,29 +189,40 @@ bool FieldCodec<Gradient>::Read(const Json& j, Gradient& out, LoadContext& ctx) 
         return true;
     }
     if (!j.is_object() || !j.contains("colors")) {
-        ctx.Fail("expected a colour or {\"colors\": [[t, colour]...], \"alphas\": [[t, a]...]}, got " + j.dump());
+        ctx.Fail("expected a colour or {\"colors\": [[t, colour]...], \"alphas\": [[t, a]...]}, got " +
+                 JsonExcerpt(j));
         return false;
     }
     Gradient g;
     g.colorKeys.clear();
+    if (!j["colors"].is_array()) {
+        ctx.Fail("a gradient's \"colors\" is a list of [t, colour], got " + JsonExcerpt(j["colors"]));
+        return false;
+    }
     for (auto& key : j["colors"]) {
         Color c;
-        if (!key.is_array() || key.size() != 2 || !IsNumber(key[0])) {
-            ctx.Fail("a gradient colour key is [t, colour], got " + key.dump());
+        float t = 0;
+        if (!key.is_array() || key.size() != 2 || !ToFloat(key[0], t)) {
+            ctx.Fail("a gradient colour key is [t, colour], got " + JsonExcerpt(key));
             return false;
         }
         if (!FieldCodec<Color>::Read(key[1], c, ctx)) return false;
-        g.colorKeys.push_back({key[0].get<float>(), c});
+        g.colorKeys.push_back({t, c});
     }
     g.alphaKeys = {{0, 1}, {1, 1}};
     if (j.contains("alphas")) {
         g.alphaKeys.clear();
+        if (!j["alphas"].is_array()) {
+            ctx.Fail("a gradient's \"alphas\" is a list of [t, alpha], got " + JsonExcerpt(j["alphas"]));
+            return false;
+        }
         for (auto& key : j["alphas"]) {
-            if (!key.is_array() || key.size() != 2 || !IsNumber(key[0]) || !IsNumber(key[1])) {
-                ctx.Fail("a gradient alpha key is [t, alpha], got " + key.dump());
+            float t = 0, a = 0;
+            if (!key.is_array() || key.size() != 2 || !ToFloat(key[0], t) || !ToFloat(key[1], a)) {
+                ctx.Fail("a gradient alpha key is [t, alpha], got " + JsonExcerpt(key));
                 return false;
             }
-            g.alphaKeys.push_back({key[0].get<float>(), key[1].get<float>()});
+            g.alphaKeys.push_back({t, a});
         }
     }
     if (g.colorKeys.empty()) {
@@ -189,12 +235,12 @@ bool FieldCodec<Gradient>::Read(const Json& j, Gradient& out, LoadContext& ctx) 
 
 bool FieldCodec<Layer>::Read(const Json& j, Layer& out, LoadContext& ctx) {
     if (!j.is_string()) {
-        ctx.Fail("expected a layer name, got " + j.dump());
+        ctx.Fail("expected a layer name, got " + JsonExcerpt(j));
         return false;
     }
     int l = ProjectSettings::Get().NameToLayer(j.get<std::string>());
     if (l < 0) {
-        ctx.Fail("unknown layer " + j.dump());
+        ctx.Fail("unknown layer " + JsonExcerpt(j));
         return false;
     }
     out = Layer(l);
@@ -207,14 +253,14 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& ctx
         return true;
     }
     if (!j.is_array()) {
-        ctx.Fail("expected a list of layer names, got " + j.dump());
+        ctx.Fail("expected a list of layer names, got " + JsonExcerpt(j));
         return false;
     }
     uint32_t mask = 0;
     for (auto& n : j) {
         int l = n.is_string() ? ProjectSettings::Get().NameToLayer(n.get<std::string>()) : -1;
         if (l < 0) {
-            ctx.Fail("unknown layer " + n.dump() + " in mask");
+            ctx.Fail("unknown layer " + JsonExcerpt(n) + " in mask");
             return false;
         }
         mask |= 1u << l;
@@ -226,11 +272,19 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext& ctx
 namespace detail {
 bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx) {
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1) {
-        ctx.Fail("expected a reference {\"ref\": \"Path/To/Object\"} or null, got " + j.dump());
+        ctx.Fail("expected a reference {\"ref\": \"Path/To/Object\"} or null, got " + JsonExcerpt(j));
         return false;
     }
     path = j["ref"].get<std::string>();
     return true;
+}
+
+void FailOutOfRange(LoadContext& ctx, double value, const FieldLimits& limits) {
+    ctx.Fail(fmt::format("{:g} is out of range ({} to {})", value, limits.min, limits.max));
+}
+
+void FailTooMany(LoadContext& ctx, std::size_t count, const FieldLimits& limits) {
+    ctx.Fail(fmt::format("{} entries, more than the {} this field takes", count, limits.maxCount));
 }
 }  // namespace detail
 
@@ -239,15 +293,13 @@ template <> bool DecodeArg<bool>(const Json& j, bool& out) {
     out = j.get<bool>();
     return true;
 }
-template <> bool DecodeArg<int>(const Json& j, int& out) {
-    if (!j.is_number_integer()) return false;
-    out = j.get<int>();
-    return true;
+template <>
+bool DecodeArg<int>(const Json& j, int& out) {
+    return ToInt(j, out);
 }
-template <> bool DecodeArg<float>(const Json& j, float& out) {
-    if (!IsNumber(j)) return false;
-    out = j.get<float>();
-    return true;
+template <>
+bool DecodeArg<float>(const Json& j, float& out) {
+    return ToFloat(j, out);
 }
 template <> bool DecodeArg<std::string>(const Json& j, std::string& out) {
     if (!j.is_string()) return false;

@@ -3,7 +3,9 @@
 // below; every problem is reported with file, object path, component and field.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ProjectSettings.h"
 
@@ -33,7 +36,18 @@ struct LoadContext {
     std::function<GameObject*(const std::string&)> resolve;
 
     void Fail(const std::string& problem);
+    // For checks made after the tree is built, at a place kept from Where() earlier.
+    void FailAt(const std::string& where, const std::string& problem);
     std::string Where() const;
+};
+
+// Bounds on what data may set in a numeric field: every number (each part of a vector, each element
+// of a list) within min..max, and a list no longer than maxCount. Outside them is a load error that
+// names the bounds.
+struct FieldLimits {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    std::size_t maxCount = std::numeric_limits<std::size_t>::max();
 };
 
 struct FieldInfo {
@@ -138,7 +152,7 @@ template <typename E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const Json& j, E& out, LoadContext& ctx) {
         if (!j.is_string()) {
-            ctx.Fail("expected the name of a value, got " + j.dump());
+            ctx.Fail("expected the name of a value, got " + JsonExcerpt(j));
             return false;
         }
         for (auto& [n, v] : EnumNames<E>::names) {
@@ -149,7 +163,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         }
         std::string known;
         for (auto& [n, v] : EnumNames<E>::names) known += (known.empty() ? "" : ", ") + n;
-        ctx.Fail("unknown value " + j.dump() + " (known: " + known + ")");
+        ctx.Fail("unknown value " + JsonExcerpt(j) + " (known: " + known + ")");
         return false;
     }
 };
@@ -158,7 +172,7 @@ template <typename T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
         if (!j.is_array()) {
-            ctx.Fail("expected a list, got " + j.dump());
+            ctx.Fail("expected a list, got " + JsonExcerpt(j));
             return false;
         }
         // Sized once: deferred reference resolution keeps the element addresses.
@@ -173,7 +187,35 @@ struct FieldCodec<std::vector<T>> {
 // Object, transform and component references: {"ref": "Path/From/Root"}; null leaves them unset.
 namespace detail {
 bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx);
+void FailOutOfRange(LoadContext& ctx, double value, const FieldLimits& limits);
+void FailTooMany(LoadContext& ctx, std::size_t count, const FieldLimits& limits);
+
+template <typename M>
+bool WithinLimits(const M& value, const FieldLimits& limits, LoadContext& ctx) {
+    auto number = [&](double v) {
+        if (v >= limits.min && v <= limits.max) return true;
+        FailOutOfRange(ctx, v, limits);
+        return false;
+    };
+    if constexpr (std::is_same_v<M, float> || std::is_same_v<M, int>) {
+        return number(static_cast<double>(value));
+    } else if constexpr (std::is_same_v<M, Vector2>) {
+        return number(value.x) && number(value.y);
+    } else if constexpr (std::is_same_v<M, Vector3>) {
+        return number(value.x) && number(value.y) && number(value.z);
+    } else {
+        static_assert(std::is_same_v<M, std::vector<typename M::value_type>>,
+                      "limits apply to numbers, vectors and lists of them");
+        if (value.size() > limits.maxCount) {
+            FailTooMany(ctx, value.size(), limits);
+            return false;
+        }
+        for (const auto& element : value)
+            if (!WithinLimits(element, limits, ctx)) return false;
+        return true;
+    }
 }
+}  // namespace detail
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
@@ -188,7 +230,7 @@ struct FieldCodec<Ref<T>> {
         ctx.deferred.push_back([target, path, where = ctx.Where()](LoadContext& c) {
             GameObject* go = c.resolve ? c.resolve(path) : nullptr;
             if (!go) {
-                c.errors.push_back(where + ": reference '" + path + "' names no object in this file");
+                c.FailAt(where, "reference '" + path + "' names no object in this file");
                 return;
             }
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -198,7 +240,7 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* comp = go->GetComponent<T>();
                 if (!comp) {
-                    c.errors.push_back(where + ": object '" + path + "' has no component of the referenced type");
+                    c.FailAt(where, "object '" + path + "' has no component of the referenced type");
                     return;
                 }
                 *target = comp;
@@ -227,6 +269,20 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type or a base");
         _info.fields.push_back({name, [member](Component& c, const Json& j, LoadContext& ctx) {
                                     return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+
+    template <typename M, typename C>
+    TypeBuilder& Field(const char* name, M C::*member, FieldLimits limits) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type or a base");
+        _info.fields.push_back({name, [member, limits](Component& c, const Json& j, LoadContext& ctx) {
+                                    M& field = static_cast<T&>(c).*member;
+                                    M value = field;
+                                    if (!FieldCodec<M>::Read(j, value, ctx)) return false;
+                                    if (!detail::WithinLimits(value, limits, ctx)) return false;
+                                    field = std::move(value);
+                                    return true;
                                 }});
         return *this;
     }

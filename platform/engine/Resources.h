@@ -1,6 +1,6 @@
-// Templates and scenes from data: Resources::Load reads assets/resources/PATH.json once, checks it
-// completely and caches it; Instantiate copies a template into the world. Scene files live in
-// assets/scenes/NAME.json.
+// Templates from data: Resources::Load reads assets/resources/PATH.json once, checks it completely
+// and caches it; Instantiate copies a template into the world. Scene files (assets/scenes/NAME.json)
+// are built by SceneFiles (DataLoading.h).
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/DataLoading.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 
@@ -66,14 +67,6 @@ public:
 
 private:
     static inline std::unordered_map<std::string, std::shared_ptr<const Template>> s_cache;
-};
-
-class SceneFiles {
-public:
-    static std::string FilePath(const std::string& name);
-    // Builds every root object of the scene, detached; nullopt (with the reasons logged) on error.
-    static std::optional<std::vector<ObjectBundle>> Build(const std::string& name);
-    static std::optional<std::vector<ObjectBundle>> BuildJson(const Json& scene, const std::string& file);
 };
 
 }  // namespace engine

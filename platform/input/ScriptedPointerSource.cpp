@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -84,6 +86,11 @@ ScriptedPointerSource::ScriptedPointerSource(std::vector<PointerEvent> events, P
 
 std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromFile(const std::string& file,
                                                                        std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not a script file";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read (" + std::strerror(errno) + ")";
@@ -91,14 +98,13 @@ std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromFile(const std
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json script;
-    try {
-        script = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        error = file + ": not valid JSON (" + e.what() + ")";
+    std::string problem;
+    const std::optional<nlohmann::json> script = ParseJsonText(text.str(), problem);
+    if (!script) {
+        error = file + ": " + problem;
         return nullptr;
     }
-    return FromJson(script, file, error);
+    return FromJson(*script, file, error);
 }
 
 std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromJson(const nlohmann::json& script,
@@ -121,7 +127,7 @@ std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromJson(const nlo
         } else if (s == "world") {
             space = PointerSpace::World;
         } else {
-            return fail("\"space\" must be \"screen\" or \"world\", got " + s.dump());
+            return fail("\"space\" must be \"screen\" or \"world\", got " + JsonExcerpt(s));
         }
     }
 
@@ -160,20 +166,33 @@ std::unique_ptr<ScriptedPointerSource> ScriptedPointerSource::FromWorldPoints(
         return std::make_unique<ScriptedPointerSource>(std::move(events), PointerSpace::World);
     if (!(stepPerFrame > 0)) stepPerFrame = DRAW_STEP_WORLD_UNITS;
 
+    std::vector<Vector2> finite;
+    finite.reserve(points.size());
+    for (Vector2 p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y)) finite.push_back(p);
+    if (finite.empty())
+        return std::make_unique<ScriptedPointerSource>(std::move(events), PointerSpace::World);
+    // Every point takes at least a frame; what is left of the budget sets the longest step.
+    double total = 0;
+    for (size_t i = 1; i < finite.size(); ++i) total += Vector2::Distance(finite[i - 1], finite[i]);
+    const double frameBudget = static_cast<double>(MAX_DRAW_FRAMES) - static_cast<double>(finite.size()) - 1;
+    double step = stepPerFrame;
+    if (frameBudget > 0 && total / step > frameBudget) step = total / frameBudget;
+
     long frame = 0;
-    events.push_back({PointerEvent::Type::Down, 0, frame, points.front()});
-    for (size_t i = 1; i < points.size(); ++i) {
-        const Vector2 a = points[i - 1], b = points[i];
-        const float length = Vector2::Distance(a, b);
+    events.push_back({PointerEvent::Type::Down, 0, frame, finite.front()});
+    for (size_t i = 1; i < finite.size(); ++i) {
+        const Vector2 a = finite[i - 1], b = finite[i];
+        const double length = Vector2::Distance(a, b);
         if (length <= 0) continue;
-        const int steps = std::max(1, static_cast<int>(std::ceil(length / stepPerFrame - 1e-4f)));
-        for (int k = 1; k <= steps; ++k) {
+        const long steps = std::max(1L, static_cast<long>(std::ceil(length / step - 1e-4)));
+        for (long k = 1; k <= steps; ++k) {
             const Vector2 p =
                 k == steps ? b : a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
             events.push_back({PointerEvent::Type::Move, 0, ++frame, p});
         }
     }
-    events.push_back({PointerEvent::Type::Up, 0, ++frame, points.back()});
+    events.push_back({PointerEvent::Type::Up, 0, ++frame, finite.back()});
     return std::make_unique<ScriptedPointerSource>(std::move(events), PointerSpace::World);
 }
 
@@ -185,10 +204,20 @@ std::optional<std::vector<Vector2>> ScriptedPointerSource::ParsePoints(const std
     while (words >> word) {
         const size_t comma = word.find(',');
         Vector2 p;
+        const std::string which =
+            "point " + std::to_string(points.size() + 1) + " (\"" + ShortText(word, 40) + "\")";
         if (comma == std::string::npos || !ParseFloat(std::string_view(word).substr(0, comma), p.x) ||
             !ParseFloat(std::string_view(word).substr(comma + 1), p.y)) {
-            error = "point " + std::to_string(points.size() + 1) + " (\"" + word +
-                    "\") is not two numbers written x,y";
+            error = which + " is not two numbers written x,y";
+            return std::nullopt;
+        }
+        if (std::fabs(p.x) > MAX_DRAW_COORDINATE || std::fabs(p.y) > MAX_DRAW_COORDINATE) {
+            error = which + " lies beyond " + std::to_string(static_cast<int>(MAX_DRAW_COORDINATE)) +
+                    " world units from the centre";
+            return std::nullopt;
+        }
+        if (points.size() == MAX_DRAW_POINTS) {
+            error = "more than " + std::to_string(MAX_DRAW_POINTS) + " points";
             return std::nullopt;
         }
         points.push_back(p);

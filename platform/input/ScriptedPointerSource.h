@@ -35,6 +35,11 @@ public:
     // World units a drawing finger moves per frame: small enough that a minimum distance of
     // 0.1 between line points still gets a point every other frame.
     static constexpr float DRAW_STEP_WORLD_UNITS = 0.05f;
+    // Bounds of a line given as points (--draw): a drawing finger stays within a level's view, and
+    // a line never takes more frames than this to draw (longer lines are drawn with larger steps).
+    static constexpr float MAX_DRAW_COORDINATE = 1000.0f;
+    static constexpr size_t MAX_DRAW_POINTS = 1000;
+    static constexpr long MAX_DRAW_FRAMES = 36000;
 
     // Events must be ordered by time (or frame); the loaders check that, this constructor trusts it.
     ScriptedPointerSource(std::vector<PointerEvent> events, PointerSpace space);
@@ -49,9 +54,11 @@ public:
                                                            const std::string& label, std::string& error);
     // A finger drawing through world points: down on the first, moving through the others at
     // `stepPerFrame` world units a frame (every given point is visited), up one frame after the last.
+    // Points that are not finite are skipped; at most MAX_DRAW_FRAMES frames in all.
     static std::unique_ptr<ScriptedPointerSource> FromWorldPoints(const std::vector<Vector2>& points,
                                                                   float stepPerFrame = DRAW_STEP_WORLD_UNITS);
-    // The --draw text: "x,y x,y ..." (at least one point).
+    // The --draw text: "x,y x,y ..." (at least one point, at most MAX_DRAW_POINTS, each coordinate
+    // within MAX_DRAW_COORDINATE).
     static std::optional<std::vector<Vector2>> ParsePoints(const std::string& text, std::string& error);
 
     // Needed for world-space timelines; asked on every sample so it follows the current camera.

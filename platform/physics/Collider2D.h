@@ -89,6 +89,7 @@ private:
     bool _rebuild = true;
     bool _extend = false;
     bool _reportedInvalid = false;
+    bool _reportedPose = false;  // of the static body of its own
 };
 
 }  // namespace engine

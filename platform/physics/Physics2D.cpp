@@ -1,3 +1,5 @@
+// Queries run on the flushed world. Box2D reports ray hits in no particular order and has no world
+// shape cast, so the casts pick the nearest hit themselves and a circle cast tests each fixture.
 #include "platform/physics/Physics2D.h"
 
 #include <box2d/b2_distance.h>
@@ -5,18 +7,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorldShared.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
 
-namespace {
+using physics_shared::ColliderOf;
+using physics_shared::V2;
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
+namespace {
 
 PhysicsWorld* ReadyWorld() {
     PhysicsWorld* w = PhysicsWorld::Current();
@@ -76,6 +80,35 @@ Containing& ContainingScratch() {
     return s;
 }
 
+bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// What both ray casts start from: the flushed world, the cast cut to MAX_CAST_DISTANCE with its end
+// points, and the colliders that contain the origin (a cast from inside one does not report it).
+struct RaySetup {
+    PhysicsWorld* world;
+    float length;
+    b2Vec2 from, to;
+    const Containing* inside;
+};
+
+// Nothing when no ray can hit: no world, a zero or non-finite direction, a distance that is not
+// positive, or a non-finite origin (which Box2D would not survive).
+std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distance) {
+    PhysicsWorld* w = ReadyWorld();
+    const Vector2 dir = direction.normalized();
+    if (!w || dir == Vector2() || !IsFinite(dir) || !(distance > 0) || !IsFinite(origin))
+        return std::nullopt;
+    RaySetup ray;
+    ray.world = w;
+    ray.length = ClampDistance(distance);
+    ray.from = b2Vec2(origin.x, origin.y);
+    ray.to = b2Vec2(origin.x + dir.x * ray.length, origin.y + dir.y * ray.length);
+    Containing& inside = ContainingScratch();
+    inside.Collect(w->world(), ray.from);
+    ray.inside = &inside;
+    return ray;
+}
+
 bool Overlaps(b2Fixture* f, int32 child, const b2CircleShape& circle) {
     return b2TestOverlap(&circle, 0, f->GetShape(), child, b2Transform(b2Vec2_zero, b2Rot(0)), f->GetBody()->GetTransform());
 }
@@ -116,13 +149,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     RaycastHit2D best;
-    PhysicsWorld* w = ReadyWorld();
-    Vector2 dir = direction.normalized();
-    if (!w || dir == Vector2() || !(distance > 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return best;
-    const float length = ClampDistance(distance);
-    const b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * length, origin.y + dir.y * length);
-    Containing& inside = ContainingScratch();
-    inside.Collect(w->world(), p1);
+    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance);
+    if (!ray) return best;
 
     struct Callback : b2RayCastCallback {
         LayerMask mask;
@@ -142,21 +170,17 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
         }
     } cb;
     cb.mask = mask;
-    cb.inside = &inside;
-    w->world().RayCast(&cb, p1, p2);
+    cb.inside = ray->inside;
+    ray->world->world().RayCast(&cb, ray->from, ray->to);
     if (!cb.fixture) return best;
+    const float length = ray->length;
     return MakeHit(ColliderOf(cb.fixture), V2(cb.point), V2(cb.normal), cb.fraction * length, length);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     std::vector<RaycastHit2D> hits;
-    PhysicsWorld* w = ReadyWorld();
-    Vector2 dir = direction.normalized();
-    if (!w || dir == Vector2() || !(distance > 0)) return hits;
-    const float length = ClampDistance(distance);
-    const b2Vec2 p1(origin.x, origin.y), p2(origin.x + dir.x * length, origin.y + dir.y * length);
-    Containing& inside = ContainingScratch();
-    inside.Collect(w->world(), p1);
+    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance);
+    if (!ray) return hits;
     struct Callback : b2RayCastCallback {
         LayerMask mask;
         const Containing* inside;
@@ -175,10 +199,10 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
         }
     } cb;
     cb.mask = mask;
-    cb.inside = &inside;
-    cb.length = length;
+    cb.inside = ray->inside;
+    cb.length = ray->length;
     cb.hits = &hits;
-    w->world().RayCast(&cb, p1, p2);
+    ray->world->world().RayCast(&cb, ray->from, ray->to);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
     return hits;
 }
@@ -194,7 +218,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask) {
     RaycastHit2D best;
     PhysicsWorld* w = ReadyWorld();
-    if (!w || !(radius >= 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return best;
+    if (!w || !(radius >= 0) || !IsFinite(origin)) return best;
     const Vector2 dir = direction.normalized();
     const bool moving = dir != Vector2() && distance > 0;
     const float length = moving ? ClampDistance(distance) : 0;

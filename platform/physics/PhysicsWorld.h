@@ -86,6 +86,10 @@ private:
     void SetBodyType(Rigidbody2D& rb);
     void QueueMass(Rigidbody2D& rb);
     void ApplyMass(Rigidbody2D& rb);
+    // The pose a body may take: a position beyond PhysicsLimits::MAX_COORDINATE (or not finite) is
+    // clamped and a non-finite angle becomes 0, reported once per owner.
+    static b2Vec2 SanePosition(Vector3 position, const Component& owner, bool& reported);
+    static float SaneAngle(float radians, const Component& owner, bool& reported);
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c, bool notify);

@@ -6,6 +6,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -13,6 +14,13 @@ namespace engine {
 namespace {
 b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
+// A value that is not a finite number would spread NaN through the world; such calls change nothing.
+bool Finite(Vector2 v) {
+    return PhysicsLimits::Finite(v);
+}
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
@@ -51,6 +59,7 @@ Vector2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
+    if (!Finite(v)) return;
     _velocity = v;
     if (!_body) return;
     if (_sweeping) _sweepSavedVelocity = v;
@@ -63,6 +72,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!Finite(degreesPerSecond)) return;
     _angularVelocity = degreesPerSecond;
     if (!_body) return;
     if (_sweeping) _sweepSavedAngular = degreesPerSecond * Mathf::Deg2Rad;
@@ -70,6 +80,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    if (!Finite(scale)) return;
     _gravityScale = scale;
     if (_body) {
         _body->SetGravityScale(scale);
@@ -109,11 +120,13 @@ Vector2 Rigidbody2D::worldCenterOfMass() const {
 }
 
 void Rigidbody2D::SetDrag(float drag) {
+    if (!(drag >= 0) || !Finite(drag)) return;
     _drag = drag;
     if (_body) _body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
+    if (!(drag >= 0) || !Finite(drag)) return;
     _angularDrag = drag;
     if (_body) _body->SetAngularDamping(drag);
 }
@@ -155,6 +168,7 @@ Vector2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::SetPosition(Vector2 p) {
+    p = PhysicsLimits::ClampToReach(p);
     Transform* t = transform();
     if (t) {
         Vector3 cur = t->position();
@@ -174,6 +188,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
+    if (!Finite(degrees)) return;
     Transform* t = transform();
     if (t) t->SetRotationZ(degrees);
     if (!_body) return;
@@ -194,6 +209,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!Finite(force)) return;
     if (_bodyType != RigidbodyType2D::Dynamic) return;
     if (!_body) {
         // A force lasts one step; before the body exists only impulses can wait for it.
@@ -206,6 +222,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 p, ForceMode2D mode) {
+    if (!Finite(force) || !Finite(p)) return;
     if (!_body) {
         AddForce(force, mode);
         return;
@@ -220,6 +237,7 @@ void Rigidbody2D::AddRelativeForce(Vector2 localForce, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!Finite(torque)) return;
     if (_bodyType != RigidbodyType2D::Dynamic) return;
     if (!_body) {
         _pendingAngularImpulse += mode == ForceMode2D::Impulse ? torque : torque * Time::fixedDeltaTime();

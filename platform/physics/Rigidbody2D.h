@@ -136,6 +136,8 @@ private:
     float _moveRotation = 0;
     Vector2 _frozenPosition;
     bool _massQueued = false;
+    // A pose or mass out of reach was reported (once per body).
+    bool _reportedPose = false;
 };
 
 }  // namespace engine

@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/ShapeGeometry.h"
 
 namespace engine {
@@ -16,6 +18,9 @@ namespace {
 constexpr float FRAME_TOLERANCE = 1e-5f;
 bool Near(float a, float b) { return std::fabs(a - b) <= FRAME_TOLERANCE; }
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+constexpr const char* OUT_OF_REACH =
+    "the shape reaches more than 100000 m from its body, or is not finite (check its size, radius, offset, "
+    "points and the object's scale)";
 }  // namespace
 
 bool ShapeFrame::Matches(const ShapeFrame& o) const {
@@ -43,7 +48,7 @@ void ShapeBuilder::Fail(const char* problem) const {
     _collider._reportedInvalid = true;
     const GameObject* o = _collider.gameObject();
     Log::Errorf("{} on '{}': {}; the collider has no shape until this is fixed", _collider.TypeName(),
-                o ? o->name : std::string("?"), problem);
+                o ? ShortText(o->name, 80) : std::string("?"), problem);
 }
 
 bool ShapeBuilder::Create(const b2Shape& shape) {
@@ -60,7 +65,17 @@ bool ShapeBuilder::Create(const b2Shape& shape) {
     return true;
 }
 
+bool ShapeBuilder::InReach(Vector2 p) const {
+    if (PhysicsLimits::InReach(p)) return true;
+    Fail(OUT_OF_REACH);
+    return false;
+}
+
 bool ShapeBuilder::AddCircle(Vector2 center, float radius) {
+    if (!InReach(center) || !(radius <= PhysicsLimits::MAX_COORDINATE)) {
+        Fail(OUT_OF_REACH);
+        return false;
+    }
     if (!Finite(center) || !std::isfinite(radius) || radius < 0.5f * ShapeGeometry::MIN_POINT_DISTANCE) return false;
     b2CircleShape circle;
     circle.m_p.Set(center.x, center.y);
@@ -69,6 +84,16 @@ bool ShapeBuilder::AddCircle(Vector2 center, float radius) {
 }
 
 bool ShapeBuilder::AddPolygon(const std::vector<Vector2>& loop, float radius) {
+    for (Vector2 p : loop)
+        if (!InReach(p)) return false;
+    if (!(radius <= PhysicsLimits::MAX_COORDINATE)) {
+        Fail(OUT_OF_REACH);
+        return false;
+    }
+    if (loop.size() > PhysicsLimits::MAX_POLYGON_POINTS) {
+        Fail("a polygon has more than 64 points; split it or use an edge collider");
+        return false;
+    }
     bool usedHull = false;
     auto pieces = ShapeGeometry::ConvexPieces(loop, &usedHull);
     if (pieces.empty()) return false;
@@ -88,6 +113,7 @@ bool ShapeBuilder::AddConvex(const std::vector<Vector2>& loop, float radius) {
 }
 
 bool ShapeBuilder::AddEdge(Vector2 a, Vector2 b) {
+    if (!InReach(a) || !InReach(b)) return false;
     if (!Finite(a) || !Finite(b) || (b - a).sqrMagnitude() < ShapeGeometry::MIN_POINT_DISTANCE * ShapeGeometry::MIN_POINT_DISTANCE)
         return false;
     b2EdgeShape edge;
@@ -98,6 +124,11 @@ bool ShapeBuilder::AddEdge(Vector2 a, Vector2 b) {
 bool ShapeBuilder::AddSegmentBox(Vector2 a, Vector2 b, float halfWidth) {
     Vector2 d = b - a;
     const float len = d.magnitude();
+    if (!InReach(a) || !InReach(b)) return false;
+    if (!(halfWidth <= PhysicsLimits::MAX_COORDINATE)) {
+        Fail(OUT_OF_REACH);
+        return false;
+    }
     if (!Finite(a) || !Finite(b) || len < ShapeGeometry::MIN_POINT_DISTANCE || !(halfWidth > 0.0005f)) return false;
     b2PolygonShape box;
     Vector2 mid = (a + b) * 0.5f;

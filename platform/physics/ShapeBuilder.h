@@ -50,6 +50,8 @@ public:
 
 private:
     bool Create(const b2Shape& shape);
+    // False, with the problem reported, for a point beyond PhysicsLimits::MAX_COORDINATE.
+    bool InReach(Vector2 bodyPoint) const;
     Collider2D& _collider;
     b2Body& _body;
     ShapeFrame _frame;

@@ -136,7 +136,7 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
     }
     if (!j.is_object()) {
         ctx.Fail("expected a material name or {\"name\", \"color\", \"floats\", \"keywords\"}, got " +
-                 j.dump());
+                 JsonExcerpt(j));
         return false;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -156,7 +156,8 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
         }
         for (auto it = j["floats"].begin(); it != j["floats"].end(); ++it) {
             if (!it.value().is_number()) {
-                ctx.Fail("material float '" + it.key() + "' must be a number, got " + it.value().dump());
+                ctx.Fail("material float '" + it.key() + "' must be a number, got " +
+                         JsonExcerpt(it.value()));
                 return false;
             }
             floats.emplace_back(Material::PropertyToID(it.key()), it.value().get<float>());
@@ -170,7 +171,7 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
         }
         for (const Json& k : j["keywords"]) {
             if (!k.is_string()) {
-                ctx.Fail("a material keyword must be a name, got " + k.dump());
+                ctx.Fail("a material keyword must be a name, got " + JsonExcerpt(k));
                 return false;
             }
             keywords.push_back(Material::PropertyToID(k.get<std::string>()));

@@ -1,6 +1,7 @@
 // Resolving sprite names, and reading them from data.
 #include "platform/render/SpriteRef.h"
 
+#include "platform/engine/JsonText.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ bool FieldCodec<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx
         return true;
     }
     if (!j.is_string()) {
-        ctx.Fail("expected a sprite name, got " + j.dump());
+        ctx.Fail("expected a sprite name, got " + JsonExcerpt(j));
         return false;
     }
     const std::string name = j.get<std::string>();

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/render/Tessellator.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
             return !required;
         }
         if (!_j[key].is_number()) {
-            _ctx.Fail(std::string("'") + key + "' must be a number, got " + _j[key].dump());
+            _ctx.Fail(std::string("'") + key + "' must be a number, got " + JsonExcerpt(_j[key]));
             return false;
         }
         out = _j[key].get<float>();

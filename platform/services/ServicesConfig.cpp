@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/storage/AppDataFolder.h"
 
@@ -22,18 +23,38 @@ void ReadBool(const nlohmann::json& value, std::string_view label, const std::st
         out = value.get<bool>();
         return;
     }
-    Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, value.dump(), out);
+    Log::Errorf("{}: \"{}\" must be true or false, got {}; using {}", label, key, JsonExcerpt(value), out);
+}
+
+void ReadSeconds(const nlohmann::json& value, std::string_view label, const std::string& key, double& out) {
+    if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0) {
+        out = value.get<double>();
+        return;
+    }
+    Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
+                JsonExcerpt(value), out);
+}
+
+void ReadText(const nlohmann::json& value, std::string_view label, const std::string& key, std::string& out) {
+    if (value.is_string()) {
+        out = value.get<std::string>();
+        return;
+    }
+    Log::Errorf("{}: \"{}\" must be a text, got {}; using \"{}\"", label, key, JsonExcerpt(value), out);
 }
 
 }  // namespace
 
 ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view label) {
     ServicesConfig config;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Errorf("{}: not a JSON object; using the default services configuration", label);
+    std::string problem;
+    const std::optional<nlohmann::json> parsed = ParseJsonText(text, problem);
+    if (!parsed || !parsed->is_object()) {
+        Log::Errorf("{}: {}; using the default services configuration", label,
+                    parsed ? std::string("not a JSON object") : problem);
         return config;
     }
+    const nlohmann::json& root = *parsed;
     for (const auto& [key, value] : root.items()) {
         if (key == "online") {
             ReadBool(value, label, key, config.online);
@@ -42,19 +63,29 @@ ServicesConfig ServicesConfig::FromText(std::string_view text, std::string_view 
         } else if (key == "adsFill") {
             ReadBool(value, label, key, config.adsFill);
         } else if (key == "analyticsReadyDelaySeconds") {
-            if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() >= 0)
-                config.analyticsReadyDelaySeconds = value.get<double>();
-            else
-                Log::Errorf("{}: \"{}\" must be a number of seconds from 0, got {}; using {}", label, key,
-                            value.dump(), config.analyticsReadyDelaySeconds);
+            ReadSeconds(value, label, key, config.analyticsReadyDelaySeconds);
+        } else if (key == "attributionIdDelaySeconds") {
+            ReadSeconds(value, label, key, config.attributionIdDelaySeconds);
+        } else if (key == "remoteConfigUrl") {
+            ReadText(value, label, key, config.remoteConfigUrl);
+        } else if (key == "attributionDeferredDeepLink") {
+            ReadText(value, label, key, config.attributionDeferredDeepLink);
+        } else if (key == "storeUpdateAvailable") {
+            ReadBool(value, label, key, config.storeUpdateAvailable);
+        } else if (key == "storeReviewAvailable") {
+            ReadBool(value, label, key, config.storeReviewAvailable);
+        } else if (key == "adNetworks") {
+            config.adNetworks = ReadAdNetworkConfigs(value, label);
+        } else if (key == "consent") {
+            config.consent = ConsentConfig::FromJson(value, label);
         } else if (key == "remoteConfig") {
             if (value.is_object())
                 config.remoteConfig = value;
             else
                 Log::Errorf("{}: \"{}\" must be an object of values by key, got {}; using none", label, key,
-                            value.dump());
+                            JsonExcerpt(value));
         } else {
-            Log::Warningf("{}: unknown member \"{}\" is ignored", label, key);
+            Log::Warningf("{}: unknown member \"{}\" is ignored", label, ShortText(key, 80));
         }
     }
     return config;

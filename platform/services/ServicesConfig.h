@@ -3,9 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/services/AdServicesConfig.h"
 
 namespace engine {
 
@@ -23,6 +26,22 @@ public:
     double analyticsReadyDelaySeconds = 0;
     // The server's remote-configuration values, by key.
     nlohmann::json remoteConfig = nlohmann::json::object();
+    // When set, the server's values are fetched from this HTTP address (a JSON object of values by
+    // key) instead of being taken from remoteConfig.
+    std::string remoteConfigUrl;
+    // How long after its start the attribution service has a device id, while the device is online.
+    double attributionIdDelaySeconds = 1.0;
+    // A deferred deep link the attribution service hands to a registered receiver after its start.
+    std::string attributionDeferredDeepLink;
+    // Whether the app store offers a newer build when asked.
+    bool storeUpdateAvailable = false;
+    // Whether the app store prepares its review dialog when asked.
+    bool storeReviewAvailable = true;
+    // The stand-in ad networks by name ("ironSource", "admob", "yandex"); a network not named here
+    // uses the defaults.
+    std::map<std::string, AdNetworkConfig> adNetworks;
+    // The consent service.
+    ConsentConfig consent;
 
     // A missing services.json gives the defaults silently; a given file that is missing is an error.
     static ServicesConfig FromDataFolder();

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <ctime>
 #include <filesystem>
@@ -42,6 +43,7 @@ constexpr const char* STATEMENT_SQL[] = {
      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
     "DELETE FROM settings WHERE key = ?1",
     "DELETE FROM settings",
+    "UPDATE OR REPLACE settings SET key = ?2 WHERE key = ?1",
 };
 
 // Leaves a cached statement ready for its next use and ends the read it may hold open, which would
@@ -93,6 +95,38 @@ bool IsUnreadable(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+const char* TypeName(int type) {
+    switch (type) {
+        case 1:
+            return "int";
+        case 2:
+            return "float";
+        case 3:
+            return "text";
+        default:
+            return "unknown";
+    }
+}
+
+// A path as a file: URI names it, for opening a file read-only.
+std::string FileUri(const std::string& path, const char* parameters) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", u);
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+bool IsEmptyFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec;
+}
+
 std::string AsideStamp() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -114,10 +148,17 @@ KeyValueStore::KeyValueStore(std::string path) : _path(std::move(path)) {}
 
 KeyValueStore::~KeyValueStore() {
     StopCheckpoints();
+    // Closing the last connection would copy the WAL back too, but not while another process has
+    // the file open; this way the file alone is up to date whenever it can be.
+    if (_persistent && _db)
+        sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     CloseDatabase();
 }
 
 void KeyValueStore::Start() {
+    // SQLite takes an empty file for an empty database; only a WAL beside it could hold anything.
+    if (IsEmptyFile(_path) && (!std::filesystem::exists(_path + "-wal") || IsEmptyFile(_path + "-wal")))
+        Log::Warningf("Settings store {} is an empty file (0 bytes); starting a fresh store in it", _path);
     std::string error;
     OpenResult result = OpenFile(error);
     if (result == OpenResult::Unreadable) {
@@ -135,6 +176,18 @@ void KeyValueStore::Start() {
     if (result == OpenResult::Ready) {
         _persistent = true;
         return;
+    }
+    std::error_code ec;
+    if (result == OpenResult::Failed && std::filesystem::is_regular_file(_path, ec)) {
+        std::string readError;
+        if (OpenReadOnlyCopy(readError)) {
+            Log::Errorf(
+                "Settings store {} cannot be written ({}); its settings are read, and this run's changes "
+                "are kept in memory only",
+                _path, error);
+            return;
+        }
+        error += "; reading it failed too: " + readError;
     }
     Log::Errorf("Settings store {} cannot be used ({}); this run keeps its settings in memory only", _path,
                 error);
@@ -195,6 +248,17 @@ KeyValueStore::OpenResult KeyValueStore::Configure(std::string& error) {
         error = "integrity check: " + check;
         return OpenResult::Unreadable;
     }
+    // A new file has at most its first page before the table is made; a file with more pages and
+    // no settings table lost it (or belongs to something else), and is kept for whoever looks.
+    std::string tables, pages;
+    rc = QueryText(_db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'",
+                   tables);
+    if (rc == SQLITE_OK && tables == "0") rc = QueryText(_db, "PRAGMA page_count", pages);
+    if (rc != SQLITE_OK) return failure(rc);
+    if (tables == "0" && pages != "0" && pages != "1") {
+        error = "it holds no settings table";
+        return OpenResult::Unreadable;
+    }
 
     rc = Prepare();
     if (rc != SQLITE_OK) {
@@ -225,6 +289,41 @@ bool KeyValueStore::OpenInMemory(std::string& error) {
     if (rc == SQLITE_OK) return true;
     error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     CloseDatabase();
+    return false;
+}
+
+bool KeyValueStore::OpenReadOnlyCopy(std::string& error) {
+    // Reading a WAL file read-only needs its shared-memory file; where that cannot be made, the
+    // file alone is read (the store checkpoints on close, so it is complete after a clean exit).
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(FileUri(_path, parameters).c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        std::string check;
+        if (rc == SQLITE_OK) rc = QueryText(source, "PRAGMA quick_check", check);
+        if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_open_v2(":memory:", &_db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main");
+            if (backup) {
+                sqlite3_backup_step(backup, -1);
+                rc = sqlite3_backup_finish(backup);
+            } else {
+                rc = sqlite3_errcode(_db);
+            }
+        }
+        if (rc == SQLITE_OK) rc = Prepare();
+        if (rc == SQLITE_OK) {
+            sqlite3_close_v2(source);
+            return true;
+        }
+        error = check.empty() || check == "ok" ? (source ? sqlite3_errmsg(source) : sqlite3_errstr(rc))
+                                               : "integrity check: " + check;
+        sqlite3_close_v2(source);
+        CloseDatabase();
+    }
     return false;
 }
 
@@ -305,7 +404,9 @@ void KeyValueStore::StopCheckpoints() {
 void KeyValueStore::RunCheckpoints() {
     std::unique_lock lock(_checkpointMutex);
     for (;;) {
-        _checkpointWake.wait(lock, [this] { return _stopCheckpoints || _checkpointWanted; });
+        // A checkpoint the owner runs itself (Checkpoint) is waited for, not run alongside.
+        _checkpointWake.wait(
+            lock, [this] { return _stopCheckpoints || (_checkpointWanted && !_checkpointRunning); });
         if (_stopCheckpoints) return;
         _checkpointWanted = false;
         _checkpointRunning = true;
@@ -343,12 +444,62 @@ void KeyValueStore::OnCommit(int frames) {
     _checkpointWake.wait(lock, [&] { return _checkpointsDone >= caughtUp || _stopCheckpoints; });
 }
 
+bool KeyValueStore::Checkpoint() {
+    std::lock_guard lock(_mutex);
+    if (!_persistent || !_db) return true;
+    const bool threaded = _checkpointThread.joinable();
+    if (threaded) {
+        std::unique_lock checkpointLock(_checkpointMutex);
+        _checkpointWake.wait(checkpointLock, [this] { return !_checkpointRunning; });
+        _checkpointRunning = true;
+    }
+    const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (threaded) {
+        std::lock_guard checkpointLock(_checkpointMutex);
+        _checkpointRunning = false;
+        ++_checkpointsDone;
+    }
+    _checkpointWake.notify_all();
+    if (rc == SQLITE_OK) return true;
+    Log::Warningf("Settings store {}: the checkpoint did not finish: {}", _path, sqlite3_errmsg(_db));
+    return false;
+}
+
+std::string KeyValueStore::AsideKey(std::string_view key, std::string_view typeName) {
+    return fmt::format("{}.{}-aside", key, typeName);
+}
+
+void KeyValueStore::SetAside(std::string_view key, int storedType) const {
+    sqlite3_stmt* stmt = _statements[RENAME_KEY];
+    if (!stmt) return;
+    const std::string aside = AsideKey(key, TypeName(storedType));
+    ResetOnExit reset{stmt};
+    int rc = BindText(stmt, 1, key);
+    if (rc == SQLITE_OK) rc = BindText(stmt, 2, aside);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE)
+        Log::Warningf(
+            "Settings store {}: \"{}\" holds a value of type {}, not the type it is read as; kept "
+            "under \"{}\", and the key reads as absent",
+            _path, key, TypeName(storedType), aside);
+    else
+        Log::Errorf(
+            "Settings store {}: \"{}\" holds a value of another type, which could not be set aside: {}",
+            _path, key, sqlite3_errmsg(_db));
+}
+
 sqlite3_stmt* KeyValueStore::FindValue(std::string_view key, ValueType type) const {
     sqlite3_stmt* stmt = _statements[SELECT_VALUE];
     if (!stmt) return nullptr;
     int rc = BindText(stmt, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == static_cast<int>(type)) return stmt;
+    if (rc == SQLITE_ROW) {
+        const int stored = sqlite3_column_int(stmt, 0);
+        Rewind(stmt);
+        SetAside(key, stored);
+        return nullptr;
+    }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         Log::Errorf("Settings store {}: reading \"{}\" failed: {}", _path, key, sqlite3_errmsg(_db));
     Rewind(stmt);

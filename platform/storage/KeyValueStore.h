@@ -20,15 +20,20 @@ class KeyValueStore {
 public:
     static constexpr const char* DEFAULT_FILE_NAME = "settings.db";
 
-    // Never returns null. A file that is not a readable store is renamed aside (the error log names
-    // both paths) and a fresh one is started; a path that cannot be opened at all gives a store that
-    // keeps its values in memory for this run only.
+    // Never returns null. A file that is not a readable store (damaged, or a database without the
+    // settings table) is renamed aside (the error log names both paths) and a fresh one is started;
+    // an empty file is replaced with a warning. A store that can be read but not written (a
+    // read-only folder or file) is copied into memory: its values read as stored, and changes last
+    // for this run only. A path that cannot be opened at all gives a store that keeps its values in
+    // memory for this run only.
     static std::unique_ptr<KeyValueStore> Open(const std::string& path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    // Reads are typed: a key holding a value of another type reads as the default.
+    // Reads are typed: a key holding a value of another type reads as the default, and that value
+    // is moved to the key AsideKey(key, its type) with a warning, so the next write of the key
+    // cannot overwrite it unseen.
     int GetInt(std::string_view key, int defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -41,6 +46,15 @@ public:
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Copies the WAL into the database file and empties it, so the file alone holds every value
+    // (for when the app goes to the background, where it may be ended without notice). Blocks for
+    // up to the busy time-out; false, with a warning, when another connection kept it from
+    // finishing. Closing the store does the same.
+    bool Checkpoint();
+
+    // Where a value of the type named ("int", "float", "text") that was read as another type is kept.
+    static std::string AsideKey(std::string_view key, std::string_view typeName);
 
     const std::string& Path() const { return _path; }
     // False when the file could not be used and the values live in memory only.
@@ -55,7 +69,15 @@ public:
 
 private:
     enum class ValueType : int { Int = 1, Float = 2, String = 3 };
-    enum Statement : int { SELECT_VALUE, SELECT_EXISTS, UPSERT, DELETE_KEY, DELETE_ALL, STATEMENT_COUNT };
+    enum Statement : int {
+        SELECT_VALUE,
+        SELECT_EXISTS,
+        UPSERT,
+        DELETE_KEY,
+        DELETE_ALL,
+        RENAME_KEY,
+        STATEMENT_COUNT
+    };
     enum class OpenResult { Ready, Unreadable, Failed };
 
     explicit KeyValueStore(std::string path);
@@ -64,6 +86,8 @@ private:
     OpenResult Configure(std::string& error);
     int Prepare();
     bool OpenInMemory(std::string& error);
+    // A copy in memory of a file that can only be read; false (with `error`) when it cannot be read.
+    bool OpenReadOnlyCopy(std::string& error);
     bool MoveAside(std::string& aside, std::string& error) const;
     void CloseDatabase();
     void StartCheckpoints();
@@ -72,6 +96,7 @@ private:
     static int OnWalCommit(void* store, sqlite3* db, const char* name, int frames);
     void OnCommit(int frames);
     sqlite3_stmt* FindValue(std::string_view key, ValueType type) const;
+    void SetAside(std::string_view key, int storedType) const;
     bool Execute(sqlite3_stmt* stmt, int bindResult, std::string_view key, std::string_view action);
 
     std::string _path;

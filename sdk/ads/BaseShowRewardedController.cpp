@@ -2,9 +2,9 @@
 // network), then availability, then the show with its hooks and outcome events.
 #include "sdk/ads/BaseShowRewardedController.h"
 
-#include "platform/engine/Log.h"
 #include "platform/net/Reachability.h"
 #include "sdk/ads/AdsMediationController.h"
+#include "sdk/services/BuiltinAnalytics.h"
 
 namespace NimbrelFoundation::Ads::Impl {
 
@@ -53,14 +53,13 @@ void BaseShowRewardedController::InvokenOnRewardedAdsClosed(bool success) {
 }
 
 void BaseShowRewardedController::LogWillShowRewarededAds(bool hasAds) {
-    // The will-show report belongs to the SDK's built-in analytics; until that sender exists the
-    // decision goes to the log.
     AdsMediationController* mediation = AdsMediationController::Instance();
     const auto extras = GetWillShowRewardedAdsExtrasParameters();
-    engine::Log::Infof("will show rewarded: hasAds={} network={} placement={} extras={}", hasAds,
-                       mediation ? mediation->LoadedRewardedNetwork()
-                                 : std::string(AdsMediationController::AD_NETWORK_NAME_NONE),
-                       _placement, extras ? extras->size() : 0);
+    Analytics::BuiltinAnalytics::LogWillShowRewardedAds(
+        hasAds,
+        mediation ? mediation->LoadedRewardedNetwork()
+                  : std::string(AdsMediationController::AD_NETWORK_NAME_NONE),
+        _placement, extras ? *extras : std::vector<engine::AnalyticsParameter>{});
 }
 
 void BaseShowRewardedController::InvokeOnRewardedAdsStart() {

@@ -7,7 +7,7 @@
 #include "game/core/IW_GameUIControl.h"
 #include "game/core/Line.h"
 #include "game/core/LinesDrawer.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

@@ -2,23 +2,13 @@
 // delayed call is bound to the component and dropped if the level is left first.
 #include "game/levelobjects/activation/IW2_DelayDynamic.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/tween/Tweens.h"
 
 void IW2_DelayDynamic::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
-void IW2_DelayDynamic::Start() {
-    _lineFinished.Bind(this, &IW2_DelayDynamic::SwitchBodyType);
-}
-
-void IW2_DelayDynamic::OnDestroy() {
-    _lineFinished.Unbind();
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void IW2_DelayDynamic::SwitchBodyType() {
-    engine::Tweens::DelayedCall(this, delayCall, [this] {
-        if (rb) rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    });
+    engine::Tweens::DelayedCall(this, delayCall, [this] { LevelBody::Release(rb.Get()); });
 }

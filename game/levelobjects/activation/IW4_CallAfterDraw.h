@@ -1,19 +1,15 @@
 // Runs the calls a level designer lists once the line is finished.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/EditorEvent.h"
 
-class IW4_CallAfterDraw : public engine::Behaviour {
+class IW4_CallAfterDraw : public LineFinishedBehaviour {
 public:
     engine::EditorEvent<> CallAfter;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void LetCall();
 
-private:
-    LineFinishedHandler<IW4_CallAfterDraw> _lineFinished;
+protected:
+    void OnLineFinished() override { LetCall(); }
 };

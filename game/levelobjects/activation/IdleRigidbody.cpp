@@ -2,20 +2,14 @@
 // frame at most and may still turn.
 #include "game/levelobjects/activation/IdleRigidbody.h"
 
+#include "platform/engine/GameObject.h"
+
 void IdleRigidbody::Awake() {
     rb = GetComponent<engine::Rigidbody2D>();
 }
 
-void IdleRigidbody::Start() {
-    _lineFinished.Bind(this, &IdleRigidbody::StartUsePhysics);
-}
-
 void IdleRigidbody::Update() {
     if (!canUsePhysic && rb) rb->SetVelocity({0, 0});
-}
-
-void IdleRigidbody::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void IdleRigidbody::StartUsePhysics() {

@@ -2,15 +2,12 @@
 // nothing rather than being undone by the kinematic switch that follows.
 #include "game/levelobjects/activation/KinematicImpulseBody.h"
 
-#include "platform/engine/GameObject.h"
+#include "game/levelobjects/common/LevelBody.h"
 
 void KinematicImpulseBody::Start() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void KinematicImpulseBody::ForceObj() {
-    if (!rb) return;
-    rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    rb->AddForce(forceDir * _normalSpeed, engine::ForceMode2D::Impulse);
+    LevelBody::Release(rb.Get(), forceDir * _normalSpeed);
 }

@@ -2,26 +2,23 @@
 // solid in every case, trigger start or not.
 #include "game/levelobjects/activation/ObjForce.h"
 
+#include "game/levelobjects/common/LevelBody.h"
+#include "platform/engine/GameObject.h"
+
 void ObjForce::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rb = LevelBody::HoldKinematic(*this);
     myCol = GetComponent<engine::Collider2D>();
 }
 
-void ObjForce::Start() {
-    _lineFinished.Bind(this, &ObjForce::ForceObj);
+void ObjForce::OnStart() {
     if (startFromTrigger && myCol) myCol->SetIsTrigger(true);
 }
 
-void ObjForce::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void ObjForce::ForceObj() {
-    if (rb) {
-        rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-        if (forceX) rb->AddForce({forced.x, 0}, engine::ForceMode2D::Force);
-        if (forceY) rb->AddForce({0, forced.y}, engine::ForceMode2D::Force);
+    if (engine::Rigidbody2D* body = rb.Get()) {
+        LevelBody::Release(body);
+        if (forceX) body->AddForce({forced.x, 0}, engine::ForceMode2D::Force);
+        if (forceY) body->AddForce({0, forced.y}, engine::ForceMode2D::Force);
     }
     if (myCol) myCol->SetIsTrigger(false);
 }

@@ -2,14 +2,13 @@
 // then released with a one-step push along the world axes it is set for.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class ObjForce : public engine::Behaviour {
+class ObjForce : public LineFinishedBehaviour {
 public:
     bool forceX = false;
     bool forceY = false;
@@ -19,11 +18,10 @@ public:
     engine::Ref<engine::Collider2D> myCol;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
 
     void ForceObj();
 
-private:
-    LineFinishedHandler<ObjForce> _lineFinished;
+protected:
+    void OnStart() override;
+    void OnLineFinished() override { ForceObj(); }
 };

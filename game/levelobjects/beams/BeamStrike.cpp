@@ -3,8 +3,8 @@
 #include "game/levelobjects/beams/BeamStrike.h"
 
 #include "game/core/DangerContact.h"
-#include "game/levelobjects/projectiles/LevelEffects.h"
-#include "game/levelobjects/projectiles/LevelSounds.h"
+#include "game/levelobjects/common/LevelEffects.h"
+#include "game/levelobjects/common/LevelSounds.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Collider2D.h"

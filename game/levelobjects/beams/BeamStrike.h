@@ -13,7 +13,6 @@
 class BeamStrike {
 public:
     static constexpr float MAX_DISTANCE = 100.0f;
-    static constexpr const char* PLAYER_TAG = "Player";
 
     BeamStrike() = delete;
 

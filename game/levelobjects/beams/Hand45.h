@@ -2,25 +2,16 @@
 // drawn line lies across its way.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/render/LineRenderer.h"
+#include "game/levelobjects/beams/BeamHazard.h"
 
-class Hand45 : public engine::Behaviour {
+class Hand45 : public BeamHazard {
 public:
     engine::Ref<engine::LineRenderer> tongueLine;
     engine::Gradient tongueColor;
-    engine::Ref<engine::GameObject> desVfx;
 
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+protected:
+    void OnLineFinished() override { StartTongue(); }
 
 private:
     void StartTongue();
-
-    LineFinishedHandler<Hand45> _lineFinished;
 };

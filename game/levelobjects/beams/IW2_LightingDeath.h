@@ -2,28 +2,19 @@
 // meets and kills the character unless the drawn line lies across its way.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/render/LineRenderer.h"
+#include "game/levelobjects/beams/BeamHazard.h"
 
-class IW2_LightingDeath : public engine::Behaviour {
+class IW2_LightingDeath : public BeamHazard {
 public:
     engine::Ref<engine::LineRenderer> thunderLine;
     engine::Gradient thunderColor;
-    engine::Ref<engine::GameObject> desVfx;
     engine::Vector2 dir;
     bool canForce = false;
     float forceSpeed = 0;
 
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+protected:
+    void OnLineFinished() override { StartThunder(); }
 
 private:
     void StartThunder();
-
-    LineFinishedHandler<IW2_LightingDeath> _lineFinished;
 };

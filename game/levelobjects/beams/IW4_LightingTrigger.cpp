@@ -6,14 +6,6 @@
 #include "game/levelobjects/beams/BeamStrike.h"
 #include "platform/tween/Tweens.h"
 
-void IW4_LightingTrigger::Start() {
-    _lineFinished.Bind(this, &IW4_LightingTrigger::StartThunder);
-}
-
-void IW4_LightingTrigger::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void IW4_LightingTrigger::StartThunder() {
     engine::Tweens::DelayedCall(this, delayActionTime, [this] { Strike(); });
 }

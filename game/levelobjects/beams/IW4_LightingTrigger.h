@@ -5,14 +5,13 @@
 
 #include <string>
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/EditorEvent.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/render/LineRenderer.h"
 
-class IW4_LightingTrigger : public engine::Behaviour {
+class IW4_LightingTrigger : public LineFinishedBehaviour {
 public:
     engine::Ref<engine::LineRenderer> thunderLine;
     engine::Gradient thunderColor;
@@ -23,12 +22,10 @@ public:
     float delayActionTime = 0;
     engine::EditorEvent<> OnLighted;
 
-    void Start() override;
-    void OnDestroy() override;
+protected:
+    void OnLineFinished() override { StartThunder(); }
 
 private:
     void StartThunder();
     void Strike();
-
-    LineFinishedHandler<IW4_LightingTrigger> _lineFinished;
 };

@@ -2,25 +2,16 @@
 // the drawn line lies across its way.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
-#include "platform/engine/Object.h"
-#include "platform/render/LineRenderer.h"
+#include "game/levelobjects/beams/BeamHazard.h"
 
-class Lighting17 : public engine::Behaviour {
+class Lighting17 : public BeamHazard {
 public:
     engine::Ref<engine::LineRenderer> thunderLine;
     engine::Gradient thunderColor;
-    engine::Ref<engine::GameObject> desVfx;
 
-    void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+protected:
+    void OnLineFinished() override { StartThunder(); }
 
 private:
     void StartThunder();
-
-    LineFinishedHandler<Lighting17> _lineFinished;
 };

@@ -1,14 +1,6 @@
 // Releasing the swarm: every bee body still present turns dynamic, in list order.
 #include "game/levelobjects/creatures/BeeControl98.h"
 
-void BeeControl98::Start() {
-    _lineFinished.Bind(this, &BeeControl98::StartVisualBee);
-}
-
-void BeeControl98::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void BeeControl98::StartVisualBee() {
     for (auto& bee : bees)
         if (bee) bee->SetBodyType(engine::RigidbodyType2D::Dynamic);

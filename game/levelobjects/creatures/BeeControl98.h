@@ -4,20 +4,16 @@
 
 #include <vector>
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class BeeControl98 : public engine::Behaviour {
+class BeeControl98 : public LineFinishedBehaviour {
 public:
     std::vector<engine::Ref<engine::Rigidbody2D>> bees;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void StartVisualBee();
 
-private:
-    LineFinishedHandler<BeeControl98> _lineFinished;
+protected:
+    void OnLineFinished() override { StartVisualBee(); }
 };

@@ -1,23 +1,20 @@
 // Lava that spurts when the line is finished: its body turns dynamic and gets one impulse.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class Lava91 : public engine::Behaviour {
+class Lava91 : public LineFinishedBehaviour {
 public:
     engine::Vector2 forceDir;
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
 
     void StartPhun();
 
-private:
-    LineFinishedHandler<Lava91> _lineFinished;
+protected:
+    void OnLineFinished() override { StartPhun(); }
 };

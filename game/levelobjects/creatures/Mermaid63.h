@@ -2,13 +2,12 @@
 // where she started and stays there, frozen.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class Mermaid63 : public engine::Behaviour {
+class Mermaid63 : public LineFinishedBehaviour {
 public:
     static constexpr float RETURN_SECONDS = 0.5f;
 
@@ -18,12 +17,10 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     void StartXien();
 
-private:
-    LineFinishedHandler<Mermaid63> _lineFinished;
+protected:
+    void OnLineFinished() override { StartXien(); }
 };

@@ -3,14 +3,6 @@
 
 #include "platform/tween/Tweens.h"
 
-void NewCloud::Start() {
-    _lineFinished.Bind(this, &NewCloud::StartMovingToTarget);
-}
-
-void NewCloud::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void NewCloud::StartMovingToTarget() {
     if (target) engine::Tweens::Move(transform(), target->position(), timeMoving);
 }

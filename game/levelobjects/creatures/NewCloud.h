@@ -1,21 +1,17 @@
 // A cloud that drifts to a set point once the line is finished.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 
-class NewCloud : public engine::Behaviour {
+class NewCloud : public LineFinishedBehaviour {
 public:
     engine::Ref<engine::Transform> target;
     float timeMoving = 1.0f;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void StartMovingToTarget();
 
-private:
-    LineFinishedHandler<NewCloud> _lineFinished;
+protected:
+    void OnLineFinished() override { StartMovingToTarget(); }
 };

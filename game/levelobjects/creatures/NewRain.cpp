@@ -2,17 +2,9 @@
 // about as long whatever the time scale while its rhythm follows the game.
 #include "game/levelobjects/creatures/NewRain.h"
 
-#include "game/levelobjects/effects/LevelRandom.h"
+#include "game/levelobjects/common/LevelRandom.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweens.h"
-
-void NewRain::Start() {
-    _lineFinished.Bind(this, &NewRain::StartRainning);
-}
-
-void NewRain::OnDestroy() {
-    _lineFinished.Unbind();
-}
 
 void NewRain::StartRainning() {
     // Bound to this component: dropped unheard if the rain is gone first.

@@ -2,12 +2,11 @@
 // from a template at random intervals, scattered around the rain object.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
 
-class NewRain : public engine::Behaviour {
+class NewRain : public LineFinishedBehaviour {
 public:
     // Real time from the finished line until no new wait for a drop begins.
     static constexpr float RAIN_SECONDS = 3.1f;
@@ -21,14 +20,12 @@ public:
     float valueY = 0;
     bool canDrop = true;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void StartRainning();
+
+protected:
+    void OnLineFinished() override { StartRainning(); }
 
 private:
     engine::Routine Rain();
     void Drop();
-
-    LineFinishedHandler<NewRain> _lineFinished;
 };

@@ -6,14 +6,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 
-void Nose74::Start() {
-    _lineFinished.Bind(this, &Nose74::StartScale);
-}
-
-void Nose74::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void Nose74::StartScale() {
     _outAndBack.GoOut(transform(), targetPos, targetScale, timeToScale, originPos, originScale);
 }

@@ -2,12 +2,11 @@
 // sends it back at once, and a balloon it pokes pops.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "game/levelobjects/movers/OutwardAndBackScale.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
+#include "game/levelobjects/common/OutwardAndBackScale.h"
 #include "platform/engine/Math.h"
 
-class Nose74 : public engine::Behaviour {
+class Nose74 : public LineFinishedBehaviour {
 public:
     engine::Vector3 targetPos;
     engine::Vector3 targetScale;
@@ -15,14 +14,14 @@ public:
     engine::Vector3 originPos;
     engine::Vector3 originScale;
 
-    void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     void StartScale();
 
+protected:
+    void OnLineFinished() override { StartScale(); }
+
 private:
     OutwardAndBackScale _outAndBack;
-    LineFinishedHandler<Nose74> _lineFinished;
 };

@@ -5,13 +5,8 @@
 
 using engine::Tweens;
 
-void Tazan90::Start() {
-    _lineFinished.Bind(this, &Tazan90::StartTravel);
+void Tazan90::OnStart() {
     originTransform = transform()->position();
-}
-
-void Tazan90::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void Tazan90::StartTravel() {

@@ -2,14 +2,13 @@
 // with a spin, and swings back home.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class Tazan90 : public engine::Behaviour {
+class Tazan90 : public LineFinishedBehaviour {
 public:
     float timeTravel = 0;
     engine::Ref<engine::Transform> target;
@@ -17,13 +16,11 @@ public:
     float torqueForce = 0;
     engine::Vector3 originTransform;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void StartTravel();
     // The far end is reached: fling the figure and swing back.
     void StartAction();
 
-private:
-    LineFinishedHandler<Tazan90> _lineFinished;
+protected:
+    void OnStart() override;
+    void OnLineFinished() override { StartTravel(); }
 };

@@ -3,21 +3,13 @@
 // "Default" and set the bomb off on ordinary objects.
 #include "game/levelobjects/explosives/Bomb.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 
 void Bomb::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rb = LevelBody::HoldKinematic(*this);
     canBomb = engine::LayerMask::NameToLayer(CAN_BOMB_LAYER);
-}
-
-void Bomb::Start() {
-    _lineFinished.Bind(this, &Bomb::SwitchDrop);
-}
-
-void Bomb::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void Bomb::SwitchDrop() {

@@ -3,16 +3,15 @@
 // harmlessly. The drawn line is what it rests on.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "game/levelobjects/explosives/BombBlast.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class Bomb : public engine::Behaviour {
+class Bomb : public LineFinishedBehaviour {
 public:
     static constexpr const char* CAN_BOMB_LAYER = "CanBomb";
     static constexpr const char* GAI_TAG = "Gai62";
@@ -25,13 +24,13 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+protected:
+    void OnLineFinished() override { SwitchDrop(); }
 
 private:
     void SwitchDrop();
 
-    LineFinishedHandler<Bomb> _lineFinished;
     BombBlast _blast;
 };

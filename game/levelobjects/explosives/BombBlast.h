@@ -12,7 +12,6 @@
 
 class BombBlast {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
     static constexpr const char* FIREBOMB_TAG = "Firebomb";
 
     enum class Outcome { LevelGoesOn, LevelLost };
@@ -20,8 +19,10 @@ public:
     // The hanging bomb drops: its body turns dynamic and, when thrown, gets `impulse` (world axes).
     static void Release(engine::Rigidbody2D* body, bool thrown, engine::Vector2 impulse);
 
-    // A bomb stays in the world until the end of the frame and may touch more in later steps of
-    // that frame; it explodes once. `logLine` (optional) goes to the log after the sound.
+    // A bomb stays in the world until the end of the frame and may touch more in that frame (in the
+    // same step or a later one): it explodes once (one sound, one effect), but every contact's
+    // outcome counts, so a deadly touch after a harmless one still loses the level. `logLine`
+    // (optional) goes to the log after the sound, and with a later loss.
     void Explode(engine::Component& bomb, const engine::TemplateRef& effect, Outcome outcome,
                  const char* logLine = nullptr);
     // The character or fire ("Player", "Firebomb") sets it off: `onBoomed` first, then the

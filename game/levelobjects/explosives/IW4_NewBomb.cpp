@@ -1,20 +1,12 @@
 // Released like the plain bomb; set off by the shared character-or-fire rule.
 #include "game/levelobjects/explosives/IW4_NewBomb.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 
 void IW4_NewBomb::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
-void IW4_NewBomb::Start() {
-    _lineFinished.Bind(this, &IW4_NewBomb::SwitchDrop);
-}
-
-void IW4_NewBomb::OnDestroy() {
-    _lineFinished.Unbind();
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void IW4_NewBomb::SwitchDrop() {

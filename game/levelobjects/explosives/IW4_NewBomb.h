@@ -2,16 +2,15 @@
 // character or on fire ("Firebomb"), calling its editor event first; either loses the level.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "game/levelobjects/explosives/BombBlast.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/EditorEvent.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class IW4_NewBomb : public engine::Behaviour {
+class IW4_NewBomb : public LineFinishedBehaviour {
 public:
     engine::TemplateRef bombVfxPrefaps;
     bool canForce = false;
@@ -20,13 +19,13 @@ public:
     engine::EditorEvent<> OnBoomed;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+protected:
+    void OnLineFinished() override { SwitchDrop(); }
 
 private:
     void SwitchDrop();
 
-    LineFinishedHandler<IW4_NewBomb> _lineFinished;
     BombBlast _blast;
 };

@@ -1,6 +1,7 @@
 // The body is only looked up, never changed.
 #include "game/levelobjects/explosives/IW4_NewBomb2.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 

@@ -2,15 +2,8 @@
 // a bomb gone before the release (exploded on the way) is skipped.
 #include "game/levelobjects/explosives/ManDropBomb49.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/tween/Tweens.h"
-
-void ManDropBomb49::Start() {
-    _lineFinished.Bind(this, &ManDropBomb49::StartMoving);
-}
-
-void ManDropBomb49::OnDestroy() {
-    _lineFinished.Unbind();
-}
 
 void ManDropBomb49::StartMoving() {
     const engine::Transform* to = target.Get();
@@ -25,7 +18,7 @@ void ManDropBomb49::ReleaseBombs() {
     for (const auto& body : rbs) {
         engine::Rigidbody2D* bomb = body.Get();
         if (!bomb) continue;
-        bomb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+        LevelBody::Release(bomb);
         bomb->transform()->SetParent(nullptr, true);
     }
 }

@@ -4,24 +4,21 @@
 
 #include <vector>
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class ManDropBomb49 : public engine::Behaviour {
+class ManDropBomb49 : public LineFinishedBehaviour {
 public:
     std::vector<engine::Ref<engine::Rigidbody2D>> rbs;
     float timeMoving = 0;
     engine::Ref<engine::Transform> target;
 
-    void Start() override;
-    void OnDestroy() override;
+protected:
+    void OnLineFinished() override { StartMoving(); }
 
 private:
     void StartMoving();
     void ReleaseBombs();
-
-    LineFinishedHandler<ManDropBomb49> _lineFinished;
 };

@@ -1,7 +1,8 @@
 // One effect per contact with the character.
 #include "game/levelobjects/explosives/NewBomb67Fix.h"
 
-#include "game/levelobjects/projectiles/LevelEffects.h"
+#include "game/core/PlayerTag.h"
+#include "game/levelobjects/common/LevelEffects.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 

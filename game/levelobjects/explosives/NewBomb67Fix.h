@@ -6,8 +6,6 @@
 
 class NewBomb67Fix : public engine::Behaviour {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
-
     engine::TemplateRef preDesVfx;
 
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;

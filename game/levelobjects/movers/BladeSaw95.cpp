@@ -2,7 +2,8 @@
 // gravity from then on.
 #include "game/levelobjects/movers/BladeSaw95.h"
 
-#include "game/levelobjects/movers/LineLayer.h"
+#include "game/core/PlayerTag.h"
+#include "game/levelobjects/common/LineLayer.h"
 #include "game/levelobjects/movers/SawSpin.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -14,8 +15,7 @@ void BladeSaw95::Awake() {
     _lineLayer = LineLayer::Lookup();
 }
 
-void BladeSaw95::Start() {
-    _lineFinished.Bind(this, &BladeSaw95::StartMoving);
+void BladeSaw95::OnStart() {
     SawSpin::Start(transform());
 }
 
@@ -34,10 +34,6 @@ void BladeSaw95::OnCollisionEnter2D(const engine::Collision2D& collision) {
         speed.x = -speed.x;
         if (collision.rigidbody) collision.rigidbody->SetGravityScale(1);
     }
-}
-
-void BladeSaw95::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 // A stop on the line is final, even one that came before the line was finished.

@@ -2,20 +2,12 @@
 // scale 0 and never fires into a level that has been left.
 #include "game/levelobjects/movers/DelayedFrameDrive.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/engine/Time.h"
 #include "platform/tween/Tweens.h"
 
 void DelayedFrameDrive::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
-void DelayedFrameDrive::Start() {
-    _lineFinished.Bind(this, &DelayedFrameDrive::SwitchSpeed);
-}
-
-void DelayedFrameDrive::OnDestroy() {
-    _lineFinished.Unbind();
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void DelayedFrameDrive::SwitchSpeed() {
@@ -24,7 +16,7 @@ void DelayedFrameDrive::SwitchSpeed() {
 
 void DelayedFrameDrive::BeginMoving() {
     if (!_stopped) canMoving = true;
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    LevelBody::Release(rb.Get());
 }
 
 void DelayedFrameDrive::Drive(bool alongX) {

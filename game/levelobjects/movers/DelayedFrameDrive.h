@@ -2,12 +2,11 @@
 // after the line is finished, then dynamic and driven along one axis every frame.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class DelayedFrameDrive : public engine::Behaviour {
+class DelayedFrameDrive : public LineFinishedBehaviour {
 public:
     static constexpr float START_DELAY_SECONDS = 0.5f;
 
@@ -16,12 +15,11 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
 
     void SwitchSpeed();
 
 protected:
+    void OnLineFinished() override { SwitchSpeed(); }
     // The driven axis gets _normalSpeed × frame duration; the other keeps the simulation's value.
     void Drive(bool alongX);
     // Final: a start delay still running turns the body dynamic but does not set it moving.
@@ -30,6 +28,5 @@ protected:
 private:
     void BeginMoving();
 
-    LineFinishedHandler<DelayedFrameDrive> _lineFinished;
     bool _stopped = false;
 };

@@ -1,7 +1,7 @@
 // The sign flips on every contact, also before the line is finished (it just does not move yet).
 #include "game/levelobjects/movers/IW2_NamLun117.h"
 
-#include "game/levelobjects/movers/LineLayer.h"
+#include "game/levelobjects/common/LineLayer.h"
 
 void IW2_NamLun117::Awake() {
     IW2_Saw::Awake();

@@ -2,6 +2,7 @@
 // its velocity.
 #include "game/levelobjects/movers/IW2_Teleport.h"
 
+#include "game/core/PlayerTag.h"
 #include "platform/engine/GameObject.h"
 
 void IW2_Teleport::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -8,8 +8,6 @@
 
 class IW2_Teleport : public engine::Behaviour {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
-
     engine::Ref<engine::Transform> targetToTele;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;

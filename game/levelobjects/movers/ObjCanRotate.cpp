@@ -2,19 +2,15 @@
 // torque; the body follows the transform.
 #include "game/levelobjects/movers/ObjCanRotate.h"
 
-#include "game/levelobjects/movers/LineLayer.h"
+#include "game/levelobjects/common/LevelBody.h"
+#include "game/levelobjects/common/LineLayer.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 // The layer is known from creation on: contacts of the first physics step come before Start.
 void ObjCanRotate::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    rb = LevelBody::HoldKinematic(*this);
     layerLineDrawn = LineLayer::Lookup();
-}
-
-void ObjCanRotate::Start() {
-    _lineFinished.Bind(this, &ObjCanRotate::SwitchRotate);
 }
 
 void ObjCanRotate::Update() {
@@ -27,14 +23,10 @@ void ObjCanRotate::OnCollisionEnter2D(const engine::Collision2D& collision) {
     canRotate = false;
 }
 
-void ObjCanRotate::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void ObjCanRotate::SwitchRotate() {
-    if (rb) {
-        rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-        rb->SetGravityScale(0);
+    if (engine::Rigidbody2D* body = rb.Get()) {
+        LevelBody::Release(body);
+        body->SetGravityScale(0);
     }
     canRotate = !_stopped;
 }

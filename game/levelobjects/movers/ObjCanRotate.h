@@ -2,14 +2,13 @@
 // until it touches the line.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class ObjCanRotate : public engine::Behaviour {
+class ObjCanRotate : public LineFinishedBehaviour {
 public:
     float torqueForce = 0;
     bool canRotate = false;
@@ -17,14 +16,14 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-    void OnDestroy() override;
 
     void SwitchRotate();
 
+protected:
+    void OnLineFinished() override { SwitchRotate(); }
+
 private:
-    LineFinishedHandler<ObjCanRotate> _lineFinished;
     bool _stopped = false;
 };

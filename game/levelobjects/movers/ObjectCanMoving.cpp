@@ -2,15 +2,11 @@
 // in units per second is _direction.x × fixed step.
 #include "game/levelobjects/movers/ObjectCanMoving.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/engine/Time.h"
 
 void ObjectCanMoving::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
-void ObjectCanMoving::Start() {
-    _lineFinished.Bind(this, &ObjectCanMoving::SwitchToMove);
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void ObjectCanMoving::FixedUpdate() {
@@ -18,13 +14,10 @@ void ObjectCanMoving::FixedUpdate() {
     rb->SetVelocity({_direction.x * engine::Time::deltaTime(), rb->velocity().y});
 }
 
-void ObjectCanMoving::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void ObjectCanMoving::SwitchToMove() {
     enableMove = true;
-    if (!rb) return;
-    rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    rb->SetGravityScale(useGravity ? 1.0f : 0.0f);
+    engine::Rigidbody2D* body = rb.Get();
+    if (!body) return;
+    LevelBody::Release(body);
+    body->SetGravityScale(useGravity ? 1.0f : 0.0f);
 }

@@ -2,13 +2,12 @@
 // physics step, with or without gravity.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class ObjectCanMoving : public engine::Behaviour {
+class ObjectCanMoving : public LineFinishedBehaviour {
 public:
     engine::Vector3 _direction;
     bool useGravity = false;
@@ -16,12 +15,10 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
     void SwitchToMove();
 
-private:
-    LineFinishedHandler<ObjectCanMoving> _lineFinished;
+protected:
+    void OnLineFinished() override { SwitchToMove(); }
 };

@@ -1,14 +1,6 @@
 // The origin is taken when the line is finished, not when the level starts.
 #include "game/levelobjects/movers/ObjectCanScale.h"
 
-void ObjectCanScale::Start() {
-    _lineFinished.Bind(this, &ObjectCanScale::StartScale);
-}
-
-void ObjectCanScale::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void ObjectCanScale::StartScale() {
     _outAndBack.GoOut(transform(), targetPos, targetScale, timeToScale, originPos, originScale);
 }

@@ -2,12 +2,11 @@
 // where and how big it was, once.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "game/levelobjects/movers/OutwardAndBackScale.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
+#include "game/levelobjects/common/OutwardAndBackScale.h"
 #include "platform/engine/Math.h"
 
-class ObjectCanScale : public engine::Behaviour {
+class ObjectCanScale : public LineFinishedBehaviour {
 public:
     engine::Vector3 targetPos;
     engine::Vector3 targetScale;
@@ -15,14 +14,10 @@ public:
     engine::Vector3 originPos;
     engine::Vector3 originScale;
 
-    void Start() override;
-    void OnDestroy() override;
-
     void StartScale();
 
 protected:
-    OutwardAndBackScale _outAndBack;
+    void OnLineFinished() override { StartScale(); }
 
-private:
-    LineFinishedHandler<ObjectCanScale> _lineFinished;
+    OutwardAndBackScale _outAndBack;
 };

@@ -2,7 +2,7 @@
 // test comes before the step, so the wall overshoots limitPos by less than one frame's move.
 #include "game/levelobjects/movers/WallFix5.h"
 
-#include "game/levelobjects/movers/LineLayer.h"
+#include "game/levelobjects/common/LineLayer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
@@ -11,8 +11,7 @@ void WallFix5::Awake() {
     lineDrawn = LineLayer::Lookup();
 }
 
-void WallFix5::Start() {
-    _lineFinished.Bind(this, &WallFix5::StartMoving);
+void WallFix5::OnStart() {
     isLeft = speedX > 0;
 }
 
@@ -36,10 +35,6 @@ void WallFix5::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!LineLayer::IsOn(collision, lineDrawn)) return;
     _stopped = true;
     canMoving = false;
-}
-
-void WallFix5::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void WallFix5::StartMoving() {

@@ -2,12 +2,11 @@
 // passed limitPos or meets something on the line's layer.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/physics/Collision2D.h"
 
-class WallFix5 : public engine::Behaviour {
+class WallFix5 : public LineFinishedBehaviour {
 public:
     float speedX = 0;
     float limitPos = 0;
@@ -16,14 +15,15 @@ public:
     engine::Layer lineDrawn;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-    void OnDestroy() override;
 
     void StartMoving();
 
+protected:
+    void OnStart() override;
+    void OnLineFinished() override { StartMoving(); }
+
 private:
-    LineFinishedHandler<WallFix5> _lineFinished;
     bool _stopped = false;
 };

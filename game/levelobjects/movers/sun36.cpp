@@ -2,17 +2,13 @@
 // object's own angle, as a transform rotated about a point turns.
 #include "game/levelobjects/movers/sun36.h"
 
-#include "game/levelobjects/movers/LineLayer.h"
+#include "game/levelobjects/common/LineLayer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider2D.h"
 
 void sun36::Awake() {
     _lineLayer = LineLayer::Lookup();
-}
-
-void sun36::Start() {
-    _lineFinished.Bind(this, &sun36::StartMoving);
 }
 
 void sun36::Update() {
@@ -32,10 +28,6 @@ void sun36::OnCollisionEnter2D(const engine::Collision2D& collision) {
         return;
     _stopped = true;
     canRotate = false;
-}
-
-void sun36::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void sun36::StartMoving() {

@@ -2,6 +2,7 @@
 #include "game/levelobjects/projectiles/Arrow21.h"
 
 #include "game/levelobjects/projectiles/Ballon21.h"
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"
 

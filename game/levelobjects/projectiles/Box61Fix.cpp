@@ -1,7 +1,7 @@
 // canCol keeps a box hit by several bullets in one step to a single break effect.
 #include "game/levelobjects/projectiles/Box61Fix.h"
 
-#include "game/levelobjects/projectiles/LevelEffects.h"
+#include "game/levelobjects/common/LevelEffects.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Collision2D.h"

@@ -2,28 +2,25 @@
 // character or breaks a box it reaches, leaving its hit effect there.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "game/levelobjects/projectiles/BulletImpact.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class Bullet61 : public engine::Behaviour {
+class Bullet61 : public LineFinishedBehaviour {
 public:
     engine::Vector2 forceDir;
     engine::TemplateRef fxPrefaps;
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+protected:
+    void OnLineFinished() override { StartForce(); }
 
 private:
     void StartForce();
-
-    LineFinishedHandler<Bullet61> _lineFinished;
-    BulletImpact _impact;
 };

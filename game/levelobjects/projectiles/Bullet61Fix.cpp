@@ -6,5 +6,5 @@
 
 void Bullet61Fix::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.collider) return;
-    _impact.OnContact(*this, *collision.collider->gameObject(), nullptr);
+    BulletImpact::OnContact(*this, *collision.collider->gameObject(), nullptr);
 }

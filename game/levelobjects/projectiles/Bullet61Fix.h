@@ -8,7 +8,4 @@
 class Bullet61Fix : public engine::Behaviour {
 public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-
-private:
-    BulletImpact _impact;
 };

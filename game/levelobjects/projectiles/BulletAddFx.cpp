@@ -1,19 +1,11 @@
 // Owns its flash from creation, like the delayed cannon.
 #include "game/levelobjects/projectiles/BulletAddFx.h"
 
-#include "game/levelobjects/projectiles/LevelEffects.h"
-#include "game/levelobjects/projectiles/LevelSounds.h"
+#include "game/levelobjects/common/LevelEffects.h"
+#include "game/levelobjects/common/LevelSounds.h"
 
 void BulletAddFx::Awake() {
     bulletShotFx = LevelEffects::PrepareHidden(LevelEffects::BULLET_SHOT_FX_PATH);
-}
-
-void BulletAddFx::Start() {
-    _lineFinished.Bind(this, &BulletAddFx::PlayShotFx);
-}
-
-void BulletAddFx::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void BulletAddFx::PlayShotFx() {

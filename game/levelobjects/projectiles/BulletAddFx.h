@@ -2,21 +2,19 @@
 // bullet is launched by another component; it fires nothing itself.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 
-class BulletAddFx : public engine::Behaviour {
+class BulletAddFx : public LineFinishedBehaviour {
 public:
     engine::Ref<engine::GameObject> bulletShotFx;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+
+protected:
+    void OnLineFinished() override { PlayShotFx(); }
 
 private:
     void PlayShotFx();
-
-    LineFinishedHandler<BulletAddFx> _lineFinished;
 };

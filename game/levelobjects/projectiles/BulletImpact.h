@@ -9,15 +9,13 @@
 
 class BulletImpact {
 public:
-    static constexpr const char* PLAYER_TAG = "Player";
     static constexpr const char* BOX_TAG = "Box61";
 
-    // `effect` (null or unset: none) is left at the struck object's position. A bullet stays in
-    // the world until the end of the frame and may meet more in later steps of that frame; only
-    // its first hit counts, so one bullet never kills and breaks, or breaks two boxes.
-    void OnContact(engine::Component& bullet, engine::GameObject& other, const engine::TemplateRef* effect);
-    bool spent() const { return _spent; }
+    BulletImpact() = delete;
 
-private:
-    bool _spent = false;
+    // `effect` (null or unset: none) is left at the struck object's position. Every contact
+    // counts: a bullet stays in the world until the end of the frame, so one that meets a box and
+    // the character in the same step breaks the box and kills the character.
+    static void OnContact(engine::Component& bullet, engine::GameObject& other,
+                          const engine::TemplateRef* effect);
 };

@@ -3,14 +3,6 @@
 
 #include "game/levelobjects/projectiles/BulletLauncher.h"
 
-void CanonShootBullet::Start() {
-    _lineFinished.Bind(this, &CanonShootBullet::StartShoot);
-}
-
-void CanonShootBullet::OnDestroy() {
-    _lineFinished.Unbind();
-}
-
 void CanonShootBullet::StartShoot() {
     BulletLauncher::Fire(bulletPrefap, shootStart.Get(), forceBullet);
 }

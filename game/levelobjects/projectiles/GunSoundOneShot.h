@@ -1,15 +1,12 @@
 // The cannon-shot sound alone, once, when the line is finished.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 
-class GunSoundOneShot : public engine::Behaviour {
+class GunSoundOneShot : public LineFinishedBehaviour {
 public:
-    void Start() override;
-    void OnDestroy() override;
     void StartSound();
 
-private:
-    LineFinishedHandler<GunSoundOneShot> _lineFinished;
+protected:
+    void OnLineFinished() override { StartSound(); }
 };

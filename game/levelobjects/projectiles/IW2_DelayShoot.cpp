@@ -2,21 +2,13 @@
 // is dropped if the cannon is gone before it fires.
 #include "game/levelobjects/projectiles/IW2_DelayShoot.h"
 
+#include "game/levelobjects/common/LevelEffects.h"
+#include "game/levelobjects/common/LevelSounds.h"
 #include "game/levelobjects/projectiles/BulletLauncher.h"
-#include "game/levelobjects/projectiles/LevelEffects.h"
-#include "game/levelobjects/projectiles/LevelSounds.h"
 #include "platform/tween/Tweens.h"
 
 void IW2_DelayShoot::Awake() {
     bulletShotFx = LevelEffects::PrepareHidden(LevelEffects::BULLET_SHOT_FX_PATH);
-}
-
-void IW2_DelayShoot::Start() {
-    _lineFinished.Bind(this, &IW2_DelayShoot::StartShoot);
-}
-
-void IW2_DelayShoot::OnDestroy() {
-    _lineFinished.Unbind();
 }
 
 void IW2_DelayShoot::StartShoot() {

@@ -2,15 +2,14 @@
 // the cannon-shot sound.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
-#include "platform/engine/Component.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Transform.h"
 
-class IW2_DelayShoot : public engine::Behaviour {
+class IW2_DelayShoot : public LineFinishedBehaviour {
 public:
     engine::TemplateRef bulletPrefap;
     engine::Ref<engine::Transform> shootStart;
@@ -20,12 +19,12 @@ public:
     engine::Ref<engine::GameObject> bulletShotFx;
 
     void Awake() override;
-    void Start() override;
-    void OnDestroy() override;
+
     void StartShoot();
+
+protected:
+    void OnLineFinished() override { StartShoot(); }
 
 private:
     void Shoot();
-
-    LineFinishedHandler<IW2_DelayShoot> _lineFinished;
 };

@@ -2,20 +2,12 @@
 // the vertical velocity is left as it is.
 #include "game/levelobjects/projectiles/SlowBullet.h"
 
+#include "game/levelobjects/common/LevelBody.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/Transform.h"
 
 void SlowBullet::Awake() {
-    rb = GetComponent<engine::Rigidbody2D>();
-    if (rb) rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-}
-
-void SlowBullet::Start() {
-    _lineFinished.Bind(this, &SlowBullet::SwitchSpeed);
-}
-
-void SlowBullet::OnDestroy() {
-    _lineFinished.Unbind();
+    rb = LevelBody::HoldKinematic(*this);
 }
 
 void SlowBullet::Update() {
@@ -25,9 +17,10 @@ void SlowBullet::Update() {
 
 void SlowBullet::SwitchSpeed() {
     isFlyingSlow = false;
-    if (!rb) return;
-    rb->SetBodyType(engine::RigidbodyType2D::Dynamic);
-    rb->SetGravityScale(useGravity ? 1.0f : 0.0f);
+    engine::Rigidbody2D* body = rb.Get();
+    if (!body) return;
+    LevelBody::Release(body);
+    body->SetGravityScale(useGravity ? 1.0f : 0.0f);
     const engine::Vector3 right = transform()->right();
-    rb->AddForce(engine::Vector2(right.x, right.y) * _normalSpeed, engine::ForceMode2D::Impulse);
+    body->AddForce(engine::Vector2(right.x, right.y) * _normalSpeed, engine::ForceMode2D::Impulse);
 }

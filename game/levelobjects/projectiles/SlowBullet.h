@@ -2,13 +2,12 @@
 // line is finished, with or without gravity.
 #pragma once
 
-#include "game/levelobjects/activation/LineFinishedHandler.h"
+#include "game/levelobjects/common/LineFinishedBehaviour.h"
 #include "game/levelobjects/projectiles/ProjectilesTypes.h"
-#include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/physics/Rigidbody2D.h"
 
-class SlowBullet : public engine::Behaviour {
+class SlowBullet : public LineFinishedBehaviour {
 private:
     // Level data sets them; only the registration reaches them.
     friend void RegisterProjectilesTypes();
@@ -21,12 +20,11 @@ public:
     engine::Ref<engine::Rigidbody2D> rb;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
-    void OnDestroy() override;
+
+protected:
+    void OnLineFinished() override { SwitchSpeed(); }
 
 private:
     void SwitchSpeed();
-
-    LineFinishedHandler<SlowBullet> _lineFinished;
 };

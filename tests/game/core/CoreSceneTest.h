@@ -14,7 +14,7 @@
 #include "game/core/IW_GameUIControl.h"
 #include "game/core/LinesDrawer.h"
 #include "game/shell/AudioManage.h"
-#include "game/shell/GameAnalytics.h"
+#include "game/core/GameAnalytics.h"
 #include "game/shell/ShellTypes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioModule.h"

@@ -176,6 +176,28 @@ INSTANTIATE_TEST_SUITE_P(Texts, DamagedRecordTest,
                          ::testing::Values(R"({"coin":0,"level":57,"keyL)", "level=57", "[1,2]", "null", "57",
                                            "\"text\""));
 
+TEST_F(DataPlayerTest, ChangesKeptInMemoryNeverReachTheStore) {
+    DataPlayer::SetLevelIndex(5);
+    DataPlayer::SetHintCount(2);
+    const std::string before = StoredRecord();
+
+    DataPlayer::KeepChangesInMemory();
+    DataPlayer::NextLevel();
+    DataPlayer::DisableMusic();
+    DataPlayer::SetHintCount(0);
+    DataPlayer::SetRated(true);
+    EXPECT_EQ(DataPlayer::GetLevelIndex(), 6);
+    EXPECT_EQ(DataPlayer::GetHintCount(), 0);
+    EXPECT_TRUE(DataPlayer::Rated());
+    EXPECT_EQ(StoredRecord(), before);
+    EXPECT_EQ(Store().GetInt(DataPlayer::HINT_COUNT, -1), 2);
+    EXPECT_FALSE(Store().HasKey(DataPlayer::RATE_COUNT));
+
+    Restart();
+    EXPECT_EQ(DataPlayer::GetLevelIndex(), 5);
+    EXPECT_EQ(DataPlayer::GetMusic(), 1);
+}
+
 TEST_F(DataPlayerTest, ProgressSurvivesAReopenOfTheStoreFile) {
     DataPlayer::NextLevel();
     DataPlayer::NextLevel();

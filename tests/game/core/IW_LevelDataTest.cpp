@@ -46,10 +46,15 @@ TEST_F(LevelDataTest, TheShippedListHasACountdownForEveryLevel) {
         else if (level <= 40)
             EXPECT_EQ(entry.timeProtect, 5) << level;
         else
-            EXPECT_TRUE(entry.timeProtect >= 5 && entry.timeProtect <= 7) << level;
-        EXPECT_GE(entry.timeProtect, previous) << "the countdown never drops, level " << level;
+            // Later levels also get short countdowns, where the line must be placed exactly.
+            EXPECT_TRUE(entry.timeProtect >= 3 && entry.timeProtect <= 7) << level;
+        if (level <= 40) {
+            EXPECT_GE(entry.timeProtect, previous) << "the countdown never drops, level " << level;
+        }
         previous = entry.timeProtect;
-        EXPECT_EQ(entry.decription, "Level " + std::to_string(level));
+        // The note after the level number is the designer's ("Level 77 | idea"); the game never reads it.
+        const std::string name = "Level " + std::to_string(level);
+        EXPECT_TRUE(entry.decription == name || entry.decription.rfind(name + " | ", 0) == 0) << entry.decription;
     }
     EXPECT_EQ(IW_LevelData::Load("leveldata/IW_LevelData"), data) << "read once";
 }

@@ -2,6 +2,7 @@
 // hints, the rating prompt, the level template and the camera.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 
 #include "CoreSceneTest.h"
@@ -364,6 +365,7 @@ struct TemplateCase {
     int stored;
     const char* created;  // root object expected in the scene, or null
     int storedAfter;
+    const char* logged = nullptr;  // an error expected in the log
 };
 
 void PrintTo(const TemplateCase& c, std::ostream* os) {
@@ -387,6 +389,13 @@ TEST_P(LevelTemplateTest, CreatesTheStoredLevelOrStepsBackOne) {
     else
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_EQ(DataPlayer::GetLevelIndex(), c.storedAfter);
+    if (c.logged) {
+        EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error)) << c.logged;
+    }
+    EXPECT_EQ(IW_GameManager::lastBuilt.ok, c.created != nullptr);
+    if (c.created) {
+        EXPECT_EQ("Level" + std::to_string(IW_GameManager::lastBuilt.level), c.created);
+    }
     Frames(1);
 }
 
@@ -394,7 +403,15 @@ INSTANTIATE_TEST_SUITE_P(Templates, LevelTemplateTest,
                          ::testing::Values(TemplateCase{"Present", {4, 5}, 5, "Level5", 5},
                                            TemplateCase{"MissingStepsBack", {4}, 5, "Level4", 4},
                                            TemplateCase{"SkippedPastTheLast", {250}, 251, "Level250", 250},
-                                           TemplateCase{"BothMissingKeepsTheLevel", {3}, 5, nullptr, 5}),
+                                           TemplateCase{"BothMissingKeepsTheLevel", {3}, 5, nullptr, 5},
+                                           TemplateCase{"StoredZeroPlaysTheFirst", {1, 2, 3}, 0, "Level1", 1,
+                                                        "Stored level 0 has no level template (the levels are 1 to 3); playing level 1"},
+                                           TemplateCase{"StoredBelowZeroPlaysTheFirst", {1, 2, 3}, -5, "Level1", 1,
+                                                        "Stored level -5"},
+                                           TemplateCase{"StoredFarBeyondPlaysTheLast", {1, 2, 3}, 99999, "Level3", 3,
+                                                        "Stored level 99999"},
+                                           TemplateCase{"StoredHighestIntPlaysTheLast", {1, 2, 3}, INT_MAX, "Level3", 3,
+                                                        "Stored level 2147483647"}),
                          [](const ::testing::TestParamInfo<TemplateCase>& info) { return info.param.name; });
 
 struct ScreenCase {

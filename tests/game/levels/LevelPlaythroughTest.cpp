@@ -11,7 +11,7 @@
 #include "game/core/DataPlayer.h"
 #include "game/core/IW_GameUIControl.h"
 #include "game/shell/GameRuntime.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"

@@ -57,7 +57,8 @@ Json PopupObject(const std::string& name = "Popups") {
            {"panelAds", Ref(r + "FreeMess/Ok/Badge")},
            {"panelPrivacy", Ref(r + "Privacy")},
            {"panelNoInternet", Ref(r + "NoInternet")},
-           {"skipRewardedController", Ref(r + "SkipVideo")}}}},
+           {"skipRewardedController", Ref(r + "SkipVideo")},
+           {"showInterstitialController", Ref(r + "GameOverAd")}}}},
         {"children",
          {Panel("GameOver", {ButtonObject("Retry")}),
           Panel("GameWin",
@@ -82,7 +83,13 @@ Json PopupObject(const std::string& name = "Popups") {
             {{{"type", "ShowRewardedController"},
               {"_placement", "skip_level"},
               {"_onRewardedAdsNotAvailable",
-               {{{"target", name}, {"component", "IW_FreeMess"}, {"method", "ShowFail"}}}}}}}}}}};
+               {{{"target", name}, {"component", "IW_FreeMess"}, {"method", "ShowFail"}}}}}}}},
+          {{"name", "GameOverAd"},
+           {"components",
+            {{{"type", "ShowInterstitialController"},
+              {"_placement", "level_fail"},
+              {"_onFinished",
+               {{{"target", name}, {"component", "IW_FreeMess"}, {"method", "GameOver"}}}}}}}}}}};
     return popups;
 }
 
@@ -163,6 +170,8 @@ TEST_F(IW_FreeMessTest, NextAndRetryReportAGameSceneThatCannotBeLoaded) {
 }
 
 TEST_F(IW_FreeMessTest, GameOverReplaysTheLevelAndPlaysTheLoseJingle) {
+    // Through GotoGameOver the interstitial placement is asked; with no ad loaded it reports
+    // finished at once, and the scene's wiring of that result replays the level.
     for (bool throughGotoGameOver : {false, true}) {
         SCOPED_TRACE(throughGotoGameOver ? "GotoGameOver" : "GameOver");
         DataPlayer::SetLevelIndex(33);

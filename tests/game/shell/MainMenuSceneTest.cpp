@@ -5,7 +5,7 @@
 #include "game/core/DataPlayer.h"
 #include "game/core/IW_GameUIControl.h"
 #include "game/shell/GameRuntime.h"
-#include "game/shell/SceneNames.h"
+#include "game/core/SceneNames.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/storage/AppDataFolder.h"

@@ -1,4 +1,4 @@
-// The game's rewarded placement while no ad network is set up: every attempt ends in the
+// The game's rewarded placement while no network has a video loaded: every attempt ends in the
 // not-available outcome (also offline), the music comes back, and scene wiring reaches handlers.
 #include "ShellFixture.h"
 #include "game/shell/AudioManage.h"

@@ -161,9 +161,15 @@ TEST_F(DataLoadingTest, ResourcesAreCachedAndMissingOnesReturnNull) {
 
 struct BadFile {
     const char* label;
-    const char* content;
+    std::string content;
     std::vector<const char*> mustMention;
 };
+
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
 
 class BadTemplateTest : public DataLoadingTest, public ::testing::WithParamInterface<BadFile> {};
 
@@ -173,7 +179,10 @@ TEST_P(BadTemplateTest, FailsWithAMessageNamingWhere) {
     EXPECT_EQ(Resources::Load("bad/case"), nullptr);
     ASSERT_GE(log.Count(LogLevel::Error), 1);
     std::string all;
-    for (auto& l : log.Lines()) all += l.text + "\n";
+    for (auto& l : log.Lines()) {
+        all += l.text + "\n";
+        EXPECT_LT(l.text.size(), 600u) << "messages quote a short excerpt of the file";
+    }
     EXPECT_NE(all.find("bad/case.json"), std::string::npos) << all;
     for (const char* needle : GetParam().mustMention) EXPECT_NE(all.find(needle), std::string::npos) << needle << "\n" << all;
 }
@@ -201,12 +210,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {"spawn", "fx/gone"}},
         BadFile{"bad event method", R"({"root": {"name": "A", "components": [{"type": "Everything", "onFire": [{"target": ".", "component": "Everything", "method": "Explode"}]}]}})",
                 {"onFire", "Explode"}},
-        BadFile{"unknown object key", R"({"root": {"name": "A", "colour": 1}})", {"colour"}}),
+        BadFile{"unknown object key", R"({"root": {"name": "A", "colour": 1}})", {"colour"}},
+        BadFile{"name a number", R"({"name": 5, "root": {"name": "A"}})", {"\"name\" must be a text", "5"}},
+        BadFile{"name null", R"({"name": null, "root": {"name": "A"}})", {"\"name\" must be a text"}},
+        BadFile{"name a list", R"({"name": [1], "root": {"name": "A"}})", {"\"name\" must be a text"}},
+        BadFile{"root not an object", R"({"name": "x", "root": [1]})", {"root"}},
+        BadFile{"number beyond a double", R"({"root": {"name": "A", "position": [1e400, 0]}})",
+                {"not valid JSON", "1e400", "line 1"}},
+        BadFile{"float beyond a float", R"({"root": {"name": "A", "position": [1e39, 0]}})",
+                {"'A'", "position", "range of a float"}},
+        BadFile{"rotation beyond a float", R"({"root": {"name": "A", "rotation": 1e308}})", {"rotation", "range of a float"}},
+        BadFile{"scale beyond a float", R"({"root": {"name": "A", "scale": -1e300}})", {"scale", "range of a float"}},
+        BadFile{"int beyond an int", R"({"root": {"name": "A", "components": [{"type": "Everything", "count": 4294967296}]}})",
+                {"count", "2147483647", "4294967296"}},
+        BadFile{"gradient key beyond a float", R"({"root": {"name": "A", "components": [{"type": "Everything", "ramp": {"colors": [[1e300, "#FFFFFF"]]}}]}})",
+                {"ramp", "colour key"}},
+        BadFile{"children nested too deep", R"({"root": {"name": "A", "children": [)" + Repeat(R"({"children": [)", 100000) +
+                Repeat("]}", 100000) + "]}}", {"nested deeper than 100", "line 1"}},
+        BadFile{"field nested too deep", R"({"root": {"name": "A", "components": [{"type": "Everything", "numbers": )" +
+                Repeat("[", 100000) + Repeat("]", 100000) + "}]}}", {"nested deeper than 100"}},
+        BadFile{"huge value in a message", R"({"root": {"name": "A", "components": [{"type": "Everything", "speed": [)" +
+                Repeat("123456789,", 100000) + "0]}]}}", {"speed", "expected a number", "..."}}),
     [](const auto& info) {
         std::string n = info.param.label;
         for (char& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+TEST_F(DataLoadingTest, ObjectTreesMadeInMemoryAreHeldToTheNestingLimitToo) {
+    Json root = {{"name", "Leaf"}};
+    for (int i = 0; i < 60; ++i) root = Json{{"name", "Level"}, {"children", Json::array({std::move(root)})}};
+    LogCapture log;
+    EXPECT_EQ(Resources::FromJson(Json{{"name", "deep"}, {"root", root}}, "memory"), nullptr);
+    EXPECT_TRUE(log.Contains("objects are nested deeper than 50 levels", LogLevel::Error));
+}
 
 TEST_F(DataLoadingTest, SceneLoadKeepsPersistentObjectsAndIgnoresUnknownScenes) {
     dir.Write("scenes/First.json", R"({"name": "First", "objects": [{"name": "Keeper"}, {"name": "Local"}]})");

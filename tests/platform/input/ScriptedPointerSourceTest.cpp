@@ -2,6 +2,8 @@
 // drawing finger built from world points, the --draw text and the errors of bad script files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/engine/Log.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "support/TempDir.h"
@@ -150,6 +152,18 @@ TEST(ScriptedPointerSourceTest, DrawingFingerSplitsLongSegmentsEvenly) {
     EXPECT_EQ(events.back().frame, 5);
 }
 
+TEST(ScriptedPointerSourceTest, AVeryLongLineIsDrawnWithinTheFrameLimit) {
+    const std::vector<Vector2> points{{-1000, -1000}, {1000, 1000}, {-1000, 1000}, {1000, -1000}};
+    auto source = ScriptedPointerSource::FromWorldPoints(points);
+    const auto& events = source->events();
+    EXPECT_LE(events.back().frame, ScriptedPointerSource::MAX_DRAW_FRAMES);
+    EXPECT_GT(events.back().frame, ScriptedPointerSource::MAX_DRAW_FRAMES - 10) << "the budget is used";
+    size_t visited = 0;
+    for (const PointerEvent& e : events)
+        if (visited < points.size() && e.position == points[visited]) ++visited;
+    EXPECT_EQ(visited, points.size()) << "every given point is still visited";
+}
+
 TEST(ScriptedPointerSourceTest, DrawingASinglePointIsATap) {
     auto source = ScriptedPointerSource::FromWorldPoints({{1, 1}});
     source->SetWorldToScreen(TestWorldToScreen);
@@ -169,12 +183,16 @@ TEST(ScriptedPointerSourceTest, ParsesDrawPoints) {
 
 TEST(ScriptedPointerSourceTest, RejectsBadDrawPoints) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* mentions;
     };
+    std::string tooMany;
+    for (int i = 0; i <= 1000; ++i) tooMany += "1,1 ";
     const Case cases[] = {{"", "no points"},  {"   ", "no points"}, {"1,2 3", "point 2"},
                           {"a,b", "point 1"}, {"1,2,3", "point 1"}, {"nan,1", "point 1"},
-                          {"1;2", "point 1"}, {"1,", "point 1"},    {"1,2 inf,0", "point 2"}};
+                          {"1;2", "point 1"}, {"1,", "point 1"},    {"1,2 inf,0", "point 2"},
+                          {"-5e6,0 5e6,0", "point 1 (\"-5e6,0\") lies beyond 1000"},
+                          {"0,0 1,1001", "point 2"}, {tooMany, "more than 1000 points"}};
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ScriptedPointerSource::ParsePoints(c.text, error)) << c.text;
@@ -204,6 +222,14 @@ TEST(ScriptedPointerSourceTest, UnreadableOrMalformedFilesNameTheFile) {
     EXPECT_FALSE(ScriptedPointerSource::FromFile(dir.File("broken.json"), error));
     EXPECT_NE(error.find(dir.File("broken.json")), std::string::npos) << error;
     EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+
+    dir.Write("deep.json", R"({"events": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}");
+    EXPECT_FALSE(ScriptedPointerSource::FromFile(dir.File("deep.json"), error));
+    EXPECT_NE(error.find("nested deeper than 100"), std::string::npos) << error;
+
+    std::filesystem::create_directory(dir.File("folder"));
+    EXPECT_FALSE(ScriptedPointerSource::FromFile(dir.File("folder"), error));
+    EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
 }
 
 TEST(ScriptedPointerSourceTest, RejectsScriptsWithAClearReason) {

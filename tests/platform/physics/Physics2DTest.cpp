@@ -141,6 +141,36 @@ TEST_F(Physics2DTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
     EXPECT_EQ(Physics2D::Linecast({0, 0}, {4, 0}, LayerMask::Everything()).collider->name(), "a");
 }
 
+struct UnusableRay {
+    const char* name;
+    Vector2 origin;
+    Vector2 direction;
+    float distance;
+};
+
+class UnusableRayTest : public Physics2DTest, public ::testing::WithParamInterface<UnusableRay> {};
+
+// Both casts refuse the same rays, and none of them may reach Box2D (which would abort).
+TEST_P(UnusableRayTest, BothRayCastsHitNothing) {
+    Wall("wall", {3, 0});
+    const UnusableRay c = GetParam();
+    EXPECT_FALSE(Physics2D::Raycast(c.origin, c.direction, c.distance, LayerMask::Everything()));
+    EXPECT_TRUE(Physics2D::RaycastAll(c.origin, c.direction, c.distance, LayerMask::Everything()).empty());
+}
+
+constexpr float INF = std::numeric_limits<float>::infinity();
+constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(Rays, UnusableRayTest,
+                         ::testing::Values(UnusableRay{"NanOrigin", {NOT_A_NUMBER, 0}, {1, 0}, 10},
+                                           UnusableRay{"InfiniteOrigin", {-INF, 0}, {1, 0}, 10},
+                                           UnusableRay{"InfiniteDirection", {0, 0}, {INF, 0}, 10},
+                                           UnusableRay{"NanDirection", {0, 0}, {NOT_A_NUMBER, 1}, 10},
+                                           UnusableRay{"ZeroDirection", {0, 0}, {0, 0}, 10},
+                                           UnusableRay{"NanDistance", {0, 0}, {1, 0}, NOT_A_NUMBER},
+                                           UnusableRay{"NegativeDistance", {0, 0}, {1, 0}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Physics2DTest, QueriesSeeNewCollidersAtOnceAndMarkedOnesUntilTheEndOfTheFrame) {
     GameObject* o = Make("late", {3, 0});
     Box(o, {1, 1});

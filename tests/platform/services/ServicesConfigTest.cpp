@@ -20,6 +20,11 @@ void ExpectDefaults(const ServicesConfig& config) {
     EXPECT_TRUE(config.adsFill);
     EXPECT_EQ(config.analyticsReadyDelaySeconds, 0);
     EXPECT_EQ(config.remoteConfig, nlohmann::json::object());
+    EXPECT_EQ(config.remoteConfigUrl, "");
+    EXPECT_EQ(config.attributionIdDelaySeconds, 1.0);
+    EXPECT_EQ(config.attributionDeferredDeepLink, "");
+    EXPECT_FALSE(config.storeUpdateAvailable);
+    EXPECT_TRUE(config.storeReviewAvailable);
 }
 
 TEST_F(ServicesConfigTest, NoFileGivesTheDefaultsSilently) {
@@ -29,9 +34,13 @@ TEST_F(ServicesConfigTest, NoFileGivesTheDefaultsSilently) {
 }
 
 TEST_F(ServicesConfigTest, TheDataFolderFileSetsEveryMember) {
-    _folder.Write(ServicesConfig::FILE_NAME,
-                  R"({"online": false, "servicesAvailable": false, "adsFill": false, "analyticsReadyDelaySeconds": 1.5,
-                      "remoteConfig": {"show_aoa_enabled": false, "interstitial_interval_seconds": 30}})");
+    _folder.Write(
+        ServicesConfig::FILE_NAME,
+        R"({"online": false, "servicesAvailable": false, "adsFill": false, "analyticsReadyDelaySeconds": 1.5,
+                      "remoteConfig": {"show_aoa_enabled": false, "interstitial_interval_seconds": 30},
+                      "remoteConfigUrl": "http://127.0.0.1:8765/remote-config", "attributionIdDelaySeconds": 0,
+                      "attributionDeferredDeepLink": "inkward://level/3", "storeUpdateAvailable": true,
+                      "storeReviewAvailable": false})");
     ServicesConfig::ResetCurrent();
     const ServicesConfig config = ServicesConfig::Current();
     EXPECT_FALSE(config.online);
@@ -40,6 +49,11 @@ TEST_F(ServicesConfigTest, TheDataFolderFileSetsEveryMember) {
     EXPECT_EQ(config.analyticsReadyDelaySeconds, 1.5);
     EXPECT_EQ(config.remoteConfig["interstitial_interval_seconds"], 30);
     EXPECT_EQ(config.remoteConfig["show_aoa_enabled"], false);
+    EXPECT_EQ(config.remoteConfigUrl, "http://127.0.0.1:8765/remote-config");
+    EXPECT_EQ(config.attributionIdDelaySeconds, 0);
+    EXPECT_EQ(config.attributionDeferredDeepLink, "inkward://level/3");
+    EXPECT_TRUE(config.storeUpdateAvailable);
+    EXPECT_FALSE(config.storeReviewAvailable);
 }
 
 TEST_F(ServicesConfigTest, SetCurrentReplacesTheFile) {
@@ -47,6 +61,12 @@ TEST_F(ServicesConfigTest, SetCurrentReplacesTheFile) {
     offline.online = false;
     ServicesConfig::SetCurrent(offline);
     EXPECT_FALSE(ServicesConfig::Current().online);
+}
+
+// A member nested far deeper than any configuration needs.
+const std::string& DeepConfig() {
+    static const std::string text = R"({"remoteConfig": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    return text;
 }
 
 struct BadConfig {
@@ -71,7 +91,9 @@ TEST_P(BadServicesConfigTest, IsReportedAndOnlyTheBadPartFallsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadServicesConfigTest,
-    ::testing::Values(BadConfig{"not json", R"({"online": fa)", "not a JSON object", LogLevel::Error, false},
+    ::testing::Values(BadConfig{"not json", R"({"online": fa)", "not valid JSON", LogLevel::Error, false},
+                      BadConfig{"nested too deep", DeepConfig().c_str(), "nested deeper than 100", LogLevel::Error,
+                                false},
                       BadConfig{"not an object", R"([true])", "not a JSON object", LogLevel::Error, false},
                       BadConfig{"wrong type", R"({"online": "no", "adsFill": false})", "\"online\"",
                                 LogLevel::Error, true},
@@ -79,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "analyticsReadyDelaySeconds", LogLevel::Error, true},
                       BadConfig{"remote config not an object", R"({"remoteConfig": [1], "adsFill": false})",
                                 "remoteConfig", LogLevel::Error, true},
+                      BadConfig{"address not a text", R"({"remoteConfigUrl": 8765, "adsFill": false})",
+                                "remoteConfigUrl", LogLevel::Error, true},
                       BadConfig{"unknown member", R"({"onlien": false, "adsFill": false})", "onlien",
                                 LogLevel::Warning, true}),
     [](const ::testing::TestParamInfo<BadConfig>& info) {

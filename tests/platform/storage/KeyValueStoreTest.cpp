@@ -1,6 +1,7 @@
 // Settings store: typed values, durability across a killed process and a reopen, unreadable files
 // kept aside, keys that look like SQL, and the process-wide default store.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,31 +94,110 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripExactlyAndSurviveReopen) {
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysAndValuesOfAnotherTypeReadAsTheDefault) {
-    _store->SetInt("int", 5);
-    _store->SetFloat("float", 2.5f);
-    _store->SetString("string", "5");
+    EXPECT_EQ(_store->GetInt("absent", -1), -1);
+    EXPECT_EQ(_store->GetFloat("absent", -1.0f), -1.0f);
+    EXPECT_EQ(_store->GetString("absent", "default"), "default");
+
+    // Each value read as the type it has, then as another: the default, with a warning, and the
+    // value moved to its aside key, where a read of its own type still finds it.
     struct Row {
         const char* key;
-        int asInt;
-        float asFloat;
-        const char* asString;
+        const char* type;
+        void (*write)(KeyValueStore&, const char*);
+        bool (*readsAsStored)(const KeyValueStore&, const std::string&);
+        bool (*readAsOtherIsDefault)(const KeyValueStore&, const char*);
     };
     const Row rows[] = {
-        {"absent", -1, -1.0f, "default"},
-        {"int", 5, -1.0f, "default"},
-        {"float", -1, 2.5f, "default"},
-        {"string", -1, -1.0f, "5"},
+        {"int", "int", [](KeyValueStore& s, const char* k) { s.SetInt(k, 5); },
+         [](const KeyValueStore& s, const std::string& k) { return s.GetInt(k, -1) == 5; },
+         [](const KeyValueStore& s, const char* k) { return s.GetString(k, "default") == "default"; }},
+        {"float", "float", [](KeyValueStore& s, const char* k) { s.SetFloat(k, 2.5f); },
+         [](const KeyValueStore& s, const std::string& k) { return s.GetFloat(k, -1.0f) == 2.5f; },
+         [](const KeyValueStore& s, const char* k) { return s.GetInt(k, -1) == -1; }},
+        {"string", "text", [](KeyValueStore& s, const char* k) { s.SetString(k, "5"); },
+         [](const KeyValueStore& s, const std::string& k) { return s.GetString(k, "default") == "5"; },
+         [](const KeyValueStore& s, const char* k) { return s.GetFloat(k, -1.0f) == -1.0f; }},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(_store->GetInt(row.key, -1), row.asInt) << row.key;
-        EXPECT_EQ(_store->GetFloat(row.key, -1.0f), row.asFloat) << row.key;
-        EXPECT_EQ(_store->GetString(row.key, "default"), row.asString) << row.key;
+        row.write(*_store, row.key);
+        EXPECT_TRUE(row.readsAsStored(*_store, row.key)) << row.key;
+        LogCapture capture;
+        EXPECT_TRUE(row.readAsOtherIsDefault(*_store, row.key)) << row.key;
+        const std::string aside = KeyValueStore::AsideKey(row.key, row.type);
+        EXPECT_TRUE(capture.Contains(aside, LogLevel::Warning)) << row.key;
+        EXPECT_FALSE(_store->HasKey(row.key)) << row.key;
+        EXPECT_TRUE(row.readsAsStored(Reopen(), aside)) << aside;
     }
 
     // A write of another type replaces the type as well as the value.
+    _store->SetString("string", "5");
     _store->SetInt("string", 9);
     EXPECT_EQ(_store->GetInt("string", -1), 9);
-    EXPECT_EQ(_store->GetString("string", "default"), "default");
+}
+
+TEST_F(KeyValueStoreTest, ACheckpointOrAClosedStoreLeavesTheFileAloneComplete) {
+    // A copy of the file without its WAL, as a backup or a user copying the folder would take.
+    auto copyAlone = [this](const char* name) {
+        const std::string copy = _folder.File(name);
+        std::filesystem::copy_file(_path, copy);
+        return KeyValueStore::Open(copy);
+    };
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(_store->SetInt("key" + std::to_string(i), i));
+    ASSERT_TRUE(_store->Checkpoint());
+    EXPECT_EQ(std::filesystem::file_size(_path + "-wal"), 0u);
+    EXPECT_EQ(copyAlone("after-checkpoint.db")->GetInt("key199", -1), 199);
+
+    ASSERT_TRUE(_store->SetInt("key0", 1000));
+    _store.reset();
+    EXPECT_EQ(copyAlone("after-close.db")->GetInt("key0", -1), 1000);
+}
+
+TEST_F(KeyValueStoreTest, AnEmptyFileIsReportedAndStartsAFreshStore) {
+    const std::string path = _folder.File("empty.db");
+    WriteBytes(path, "");
+    LogCapture capture;
+    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+    EXPECT_TRUE(capture.Contains(path + " is an empty file", LogLevel::Warning));
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->SetInt("level", 2));
+    store.reset();
+    LogCapture again;
+    EXPECT_EQ(KeyValueStore::Open(path)->GetInt("level", 0), 2);
+    EXPECT_EQ(again.Count(LogLevel::Warning), 0) << "a fresh store is not reported";
+}
+
+TEST_F(KeyValueStoreTest, AStoreThatCanOnlyBeReadKeepsItsValuesAndChangesInMemory) {
+    ASSERT_TRUE(_store->SetString("ALLDATA", R"({"level":7})"));
+    _store.reset();
+    std::filesystem::permissions(_path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+    std::filesystem::permissions(_folder.Path(), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::others_exec);
+    struct RestoreFolder {
+        const std::filesystem::path& folder;
+        ~RestoreFolder() { std::filesystem::permissions(folder, std::filesystem::perms::owner_all); }
+    } restore{_folder.Path()};
+    // The superuser writes anywhere; the child plays an ordinary user who cannot.
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+        LogCapture capture;
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(_path);
+        int result = 0;
+        if (store->GetString("ALLDATA") != R"({"level":7})") result |= 1;
+        if (store->IsPersistent()) result |= 2;
+        if (!store->SetInt("hintCount", 3) || store->GetInt("hintCount", 0) != 3) result |= 4;
+        if (!capture.Contains("its settings are read", LogLevel::Error)) result |= 8;
+        ::_exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 10) GTEST_SKIP() << "cannot act as an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: value not read, 2: claims to persist, 4: no memory writes, 8: no log";
 }
 
 TEST_F(KeyValueStoreTest, DeletedKeysAreGoneAlsoAfterReopen) {
@@ -253,6 +333,19 @@ std::string DamagedStore(const std::string& path, bool withWal) {
     return bytes;
 }
 
+// A store that lost its table, with all its pages still in the file.
+std::string TableDropped(const std::string& path) {
+    {
+        std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(path);
+        for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "DROP TABLE settings", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ReadBytes(path);
+}
+
 std::string DamagedPages(const std::string& path) {
     return DamagedStore(path, false);
 }
@@ -292,7 +385,8 @@ TEST_P(UnreadableFileTest, IsKeptAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
                          ::testing::Values(UnreadableFile{"TextFile", TextFile},
                                            UnreadableFile{"DamagedPages", DamagedPages},
-                                           UnreadableFile{"DamagedPagesAndWal", DamagedPagesAndWal}),
+                                           UnreadableFile{"DamagedPagesAndWal", DamagedPagesAndWal},
+                                           UnreadableFile{"TableDropped", TableDropped}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueStoreTest, FilesKeptAsideNeverReplaceEachOther) {

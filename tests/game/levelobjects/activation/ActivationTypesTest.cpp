@@ -4,9 +4,9 @@
 
 #include "game/levelobjects/activation/IW2_DelayDynamic.h"
 #include "game/levelobjects/activation/KinematicImpulseBody.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
 #include "game/levelobjects/activation/ObjForce.h"
 #include "game/levelobjects/activation/SpringForce.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "platform/engine/Log.h"
 
 using namespace levelobjects;

@@ -3,7 +3,7 @@
 #include "game/levelobjects/activation/DynamicAfterDraw.h"
 #include "game/levelobjects/activation/IW2_DelayDynamic.h"
 #include "game/levelobjects/activation/IdleRigidbody.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using engine::RigidbodyType2D;

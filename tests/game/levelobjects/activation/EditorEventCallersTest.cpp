@@ -5,7 +5,7 @@
 #include "game/levelobjects/activation/IW4_CallAfterDraw.h"
 #include "game/levelobjects/activation/IW4_CallOnCollision.h"
 #include "game/levelobjects/activation/IW5_CallOnEnable.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using nlohmann::json;
@@ -107,6 +107,48 @@ TEST_F(LevelObjectScene, CallOnEnableCallsOnTheFirstActivationAndEveryReactivati
     caller->GetComponent<IW5_CallOnEnable>()->SetEnabled(false);
     caller->GetComponent<IW5_CallOnEnable>()->SetEnabled(true);
     EXPECT_EQ(calls, 3);
+}
+
+// A chain through a relay: a contact on a plate activates an inactive relay, whose enabling
+// releases an impulse body elsewhere in the level.
+TEST_F(LevelObjectScene, APlateWakesARelayThatReleasesAnImpulseBody) {
+    const json body = json::array({{{"type", "Rigidbody2D"}, {"bodyType", "Static"}},
+                                   {{"type", "BoxCollider2D"}, {"size", {2, 0.2}}}});
+    json plate = {{"name", "Plate"}, {"components", body}};
+    plate["components"].push_back(
+        {{"type", "IW4_CallOnCollision"},
+         {"CallAfterCollision", json::array({{{"target", "Relay"}, {"method", "SetActive"}, {"args", {true}}}})}});
+    engine::GameObject* level = FromData(
+        {{"name", "Level"},
+         {"children",
+          json::array({plate,
+                       {{"name", "Relay"},
+                        {"active", false},
+                        {"components",
+                         json::array({{{"type", "IW5_CallOnEnable"},
+                                       {"callOn", json::array({{{"target", "Crate"},
+                                                                {"component", "IW4_ObjForce2"},
+                                                                {"method", "ForceObj"}}})}}})}},
+                       {{"name", "Crate"},
+                        {"position", {5, 3}},
+                        {"components",
+                         json::array({{{"type", "Rigidbody2D"}},
+                                      {{"type", "BoxCollider2D"}},
+                                      {{"type", "IW4_ObjForce2"}, {"forceDir", {1, 0}}, {"_normalSpeed", 3}}})}},
+                       {{"name", "Ball"},
+                        {"tag", "ColCall"},
+                        {"position", {0, 1.5}},
+                        {"components", json::array({{{"type", "Rigidbody2D"}},
+                                                    {{"type", "CircleCollider2D"}, {"radius", 0.3}}})}}})}});
+    ASSERT_NE(level, nullptr);
+    engine::Physics2D::SetGravity({0, -9.81f});  // the ball falls onto the plate
+    auto* crate = level->transform()->Find("Crate")->gameObject()->GetComponent<engine::Rigidbody2D>();
+    Frames(3);
+    EXPECT_EQ(crate->bodyType(), engine::RigidbodyType2D::Kinematic);
+    Frames(60);
+    EXPECT_TRUE(level->transform()->Find("Relay")->gameObject()->activeSelf());
+    EXPECT_EQ(crate->bodyType(), engine::RigidbodyType2D::Dynamic);
+    EXPECT_GT(crate->velocity().x, 1.0f);
 }
 
 }  // namespace

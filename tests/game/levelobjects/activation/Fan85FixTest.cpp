@@ -1,6 +1,6 @@
 // The fan's effect waits for the finished line.
 #include "game/levelobjects/activation/Fan85Fix.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "platform/render/ParticleSystem.h"
 
 using namespace levelobjects;

@@ -1,7 +1,7 @@
 // IW4_ObjForce2 and IW4_ForceExtend: kinematic from the first frame, and every ForceObj (reached
 // through the registry, as editor events call it) makes the body dynamic with an impulse.
 #include "game/levelobjects/activation/KinematicImpulseBody.h"
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using engine::RigidbodyType2D;

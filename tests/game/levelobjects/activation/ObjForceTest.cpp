@@ -1,7 +1,7 @@
 // ObjForce: kinematic (and a trigger area when asked) until the line is finished, then dynamic,
 // solid and pushed by a force that acts for one physics step only.
-#include "game/levelobjects/activation/LevelObjectScene.h"
 #include "game/levelobjects/activation/ObjForce.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using engine::RigidbodyType2D;

@@ -1,6 +1,6 @@
 // SpringForce: an impulse for every body that runs into it, once per new contact.
-#include "game/levelobjects/activation/LevelObjectScene.h"
 #include "game/levelobjects/activation/SpringForce.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 
 using namespace levelobjects;
 using engine::Vector2;

@@ -3,8 +3,8 @@
 // 100-unit reach, and the delayed trigger's target tag and real-time wait.
 #include <gtest/gtest.h>
 
-#include "../projectiles/HazardScene.h"
 #include "game/levelobjects/beams/BeamStrike.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "platform/render/LineRenderer.h"
 
 namespace hazardtest {

@@ -1,5 +1,5 @@
 // Popping a balloon: what it held falls, the balloon goes.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Balloon74.h"
 
 namespace creaturestest {

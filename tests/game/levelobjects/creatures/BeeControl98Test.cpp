@@ -1,7 +1,7 @@
 // The bee swarm: held until the line is finished, then falling bodies that kill on reaching the character.
-#include "CreatureScene.h"
 #include "game/core/DangerObject.h"
 #include "game/core/TriggerWithDangerObj.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/BeeControl98.h"
 
 namespace creaturestest {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/BeeControl98.h"
 #include "game/levelobjects/creatures/Lava91.h"
 #include "game/levelobjects/creatures/Mermaid63.h"

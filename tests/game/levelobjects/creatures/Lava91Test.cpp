@@ -1,5 +1,5 @@
 // Lava keeps its template body type until it spurts.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Lava91.h"
 
 namespace creaturestest {

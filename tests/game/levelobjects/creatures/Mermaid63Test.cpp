@@ -1,5 +1,5 @@
 // The mermaid's leap, her return on the first contact, and an early contact before the line.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Mermaid63.h"
 
 namespace creaturestest {

@@ -1,7 +1,7 @@
 // The monkey's material fade: visible when created, faded once by an arrow.
 #include <memory>
 
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Monkey48.h"
 
 namespace creaturestest {

@@ -1,5 +1,5 @@
 // The cloud's drift to its target.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/NewCloud.h"
 
 namespace creaturestest {

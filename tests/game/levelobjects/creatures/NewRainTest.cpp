@@ -1,7 +1,7 @@
 // Rain timing in real and game time, the drop positions, and rain removed mid-shower.
 #include <vector>
 
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/NewRain.h"
 
 namespace creaturestest {

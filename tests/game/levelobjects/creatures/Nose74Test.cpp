@@ -1,5 +1,5 @@
 // The nose's growth and return, the cut-short on contact, and popping balloons.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Balloon74.h"
 #include "game/levelobjects/creatures/Nose74.h"
 

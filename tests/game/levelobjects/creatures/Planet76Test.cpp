@@ -1,5 +1,5 @@
 // Rockets destroy the planet with one burst; nothing else does.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Planet76.h"
 
 namespace creaturestest {

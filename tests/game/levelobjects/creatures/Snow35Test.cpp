@@ -1,5 +1,5 @@
 // Snow's one-step push along its own axes.
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Snow35.h"
 
 namespace creaturestest {

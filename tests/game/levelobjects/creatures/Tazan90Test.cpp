@@ -1,7 +1,7 @@
 // The swinger's trip out and back and the figure it lets go.
 #include <cmath>
 
-#include "CreatureScene.h"
+#include "game/levelobjects/common/CreatureScene.h"
 #include "game/levelobjects/creatures/Tazan90.h"
 
 namespace creaturestest {

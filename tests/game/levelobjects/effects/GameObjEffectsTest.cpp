@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "game/levelobjects/common/LevelRandom.h"
 #include "game/levelobjects/effects/EffectsTypes.h"
 #include "game/levelobjects/effects/GameObjEffects.h"
-#include "game/levelobjects/effects/LevelRandom.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Reflection.h"
 #include "platform/tween/Tweens.h"

@@ -1,8 +1,8 @@
 // Bombs: hanging until the line is finished, dropping or thrown, what sets each kind off, that the
-// drawn line holds them, and that a bomb explodes once.
+// drawn line holds them, and that a bomb explodes once while every touch's outcome counts.
 #include <gtest/gtest.h>
 
-#include "../projectiles/HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "game/levelobjects/explosives/Bomb.h"
 #include "platform/engine/Log.h"
 
@@ -193,6 +193,27 @@ TEST_P(BombOnceTest, TwoTouchesInOneStepExplodeItOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, BombOnceTest, ::testing::Values("Bomb", "IW4_NewBomb", "IW4_NewBomb2"));
+
+// A harmless and a deadly touch in the same step, in either order of arrival: one explosion, and
+// the level is lost.
+class BombMixedTouchTest : public BombTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BombMixedTouchTest, DeadlyTouchBesideAHarmlessOneLosesTheLevel) {
+    LogCapture log;
+    MakeBomb("Bomb");
+    const bool harmlessFirst = GetParam();
+    Intruder(harmlessFirst ? "Gai62" : "Untagged", harmlessFirst ? 0 : CAN_BOMB, {-2, 0}, 5);
+    Intruder(harmlessFirst ? "Untagged" : "Gai62", harmlessFirst ? CAN_BOMB : 0, {2, 0}, -5);
+    Seconds(1);
+    EXPECT_TRUE(Exploded());
+    EXPECT_TRUE(Lost());
+    EXPECT_EQ(Plays("bomb"), 1);
+    EXPECT_EQ(Count(HIT_FX), 1);
+    EXPECT_TRUE(log.Contains(Bomb::LOG_BOOM));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BombMixedTouchTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HarmlessMadeFirst" : "DeadlyMadeFirst"; });
 
 TEST_F(BombTest, PlacedBombKeepsItsBodyAndDoesNotWaitForTheLine) {
     GameObject* placed = MakeBomb("IW4_NewBomb2", {}, Json::object(),

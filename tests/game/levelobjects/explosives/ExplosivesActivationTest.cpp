@@ -1,7 +1,7 @@
 // The dropping bombs and the dropper wait for the finished line only while their level lasts.
 #include <gtest/gtest.h>
 
-#include "../projectiles/HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 
 namespace hazardtest {
 namespace {

@@ -2,7 +2,7 @@
 // bodies there, in list order, passing over any that are gone.
 #include <gtest/gtest.h>
 
-#include "../projectiles/HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "game/levelobjects/explosives/ManDropBomb49.h"
 
 namespace hazardtest {

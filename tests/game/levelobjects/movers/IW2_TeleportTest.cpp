@@ -1,5 +1,5 @@
 // IW2_Teleport: the character entering the area is placed at the destination, velocity kept.
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/IW2_Teleport.h"
 
 using namespace levelobjects;

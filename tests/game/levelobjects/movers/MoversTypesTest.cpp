@@ -2,7 +2,7 @@
 // activation pattern for those that wait for the finished line.
 #include <nlohmann/json.hpp>
 
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/IW2_MoveDeltaTime.h"
 #include "game/levelobjects/movers/IW2_ScalingMove.h"
 #include "game/levelobjects/movers/Player85Fix.h"

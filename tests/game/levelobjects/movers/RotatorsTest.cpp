@@ -1,6 +1,6 @@
 // The rotators: ObjCanRotate (spins about its own z, floating, until it touches the line) and sun36
 // (orbits a target point, turning with its orbit, until it touches the line).
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/ObjCanRotate.h"
 #include "game/levelobjects/movers/sun36.h"
 #include "platform/engine/Math.h"

@@ -1,6 +1,6 @@
 // The saw blades: Saw52 and SawVisual spin half a turn per second from the level's start, without
 // the line; Saw52Fix throws whatever body touches it toward -x.
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/Saw52.h"
 #include "game/levelobjects/movers/Saw52Fix.h"
 #include "game/levelobjects/movers/SawVisual.h"

@@ -1,6 +1,6 @@
 // The transform movers: BladeSaw95 (travels by speed × fixed step, turns back on the character,
 // stops on the line) and WallFix5 (joins the line's layer and slides to limitPos).
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/BladeSaw95.h"
 #include "game/levelobjects/movers/WallFix5.h"
 #include "platform/engine/Math.h"

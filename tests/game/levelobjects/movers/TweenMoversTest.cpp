@@ -1,6 +1,6 @@
 // The tween movers: IW2_MoveLoop swings there and back forever; ObjectCanScale goes out and back
 // once after the line; IW2_ScalingMove is sent back early by any contact, optionally shoving.
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/IW2_MoveLoop.h"
 #include "game/levelobjects/movers/IW2_ScalingMove.h"
 #include "game/levelobjects/movers/ObjectCanScale.h"

@@ -1,7 +1,7 @@
 // The velocity drivers: ObjectCanMoving and IW2_Saw (speed factor × fixed step along x),
 // IW2_NamLun117 (reversed by the line) and the delayed frame drives IW2_MoveDeltaTime and
 // Player85Fix (speed factor × frame time, half a second of real time after the line).
-#include "game/levelobjects/activation/LevelObjectScene.h"
+#include "game/levelobjects/common/LevelObjectScene.h"
 #include "game/levelobjects/movers/IW2_MoveDeltaTime.h"
 #include "game/levelobjects/movers/IW2_NamLun117.h"
 #include "game/levelobjects/movers/IW2_Saw.h"

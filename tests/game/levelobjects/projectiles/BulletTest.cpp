@@ -1,8 +1,8 @@
-// Bullets and breakable boxes: what a bullet does to the character, a box, the line and walls, and
-// that each bullet and each box acts once.
+// Bullets and breakable boxes: what a bullet does to the character, a box, the line and walls, that
+// a bullet acts on everything it meets in a step, and that a box breaks once.
 #include <gtest/gtest.h>
 
-#include "HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 
 namespace hazardtest {
 namespace {
@@ -115,21 +115,22 @@ TEST_F(BulletTest, SecondBulletAfterTheKillFindsNothingAndFliesOn) {
     EXPECT_EQ(Count("Bullet"), 1);
 }
 
-// A tall bullet meets two targets in the same step: it strikes one of them and is spent.
-class BulletStrikesOnceTest : public BulletTest, public ::testing::WithParamInterface<const char*> {};
+// A tall bullet meets two targets in the same step: every contact counts, so it strikes both.
+class BulletStrikesBothTest : public BulletTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(BulletStrikesOnceTest, OneBulletStrikesOneTarget) {
+TEST_P(BulletStrikesBothTest, OneBulletStrikesEveryTargetItMeetsInAStep) {
     Target("Upper", {2, 0.5f}, GetParam());
     Target("Lower", {2, -0.5f}, "Box61");
     Bullet("Bullet61", {0, 0}, {5, 0}, {0.3f, 2});
     FinishLineAfterFirstFrame();
     Seconds(1);
-    EXPECT_EQ(Count("Upper") + Count("Lower"), 1);
-    EXPECT_EQ(Count(HIT_FX), 1);
-    EXPECT_EQ(Lost(), Count("Upper") == 0 && std::string(GetParam()) == "Player");
+    EXPECT_EQ(Count("Upper") + Count("Lower"), 0);
+    EXPECT_EQ(Count("Bullet"), 0);
+    EXPECT_EQ(Count(HIT_FX), 2) << "one hit effect at each target";
+    EXPECT_EQ(Lost(), std::string(GetParam()) == "Player");
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, BulletStrikesOnceTest, ::testing::Values("Box61", "Player"));
+INSTANTIATE_TEST_SUITE_P(Targets, BulletStrikesBothTest, ::testing::Values("Box61", "Player"));
 
 class BoxTest : public BulletTest {
 protected:

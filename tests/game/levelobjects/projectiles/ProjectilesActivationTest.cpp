@@ -1,7 +1,7 @@
 // The shooters and launched bullets wait for the finished line only while their level lasts.
 #include <gtest/gtest.h>
 
-#include "HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 
 namespace hazardtest {
 namespace {

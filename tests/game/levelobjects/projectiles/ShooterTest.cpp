@@ -2,7 +2,7 @@
 // delayed cannon's real-time wait.
 #include <gtest/gtest.h>
 
-#include "HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "game/levelobjects/projectiles/BulletAddFx.h"
 
 namespace hazardtest {

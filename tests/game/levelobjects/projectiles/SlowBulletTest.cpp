@@ -2,7 +2,7 @@
 // right axis with or without gravity, and balloons popped by arrows.
 #include <gtest/gtest.h>
 
-#include "HazardScene.h"
+#include "game/levelobjects/common/HazardScene.h"
 #include "game/levelobjects/projectiles/Ballon21.h"
 #include "game/levelobjects/projectiles/SlowBullet.h"
 

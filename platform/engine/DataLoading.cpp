@@ -1,0 +1,390 @@
+// Building object trees from scene and template files: every object key, component and field is
+// checked, every problem is collected with file, object, component and field, and references are
+// resolved once the whole tree exists. Scene files are built here too.
+#include "platform/engine/DataLoading.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr size_t MAX_LOGGED_ERRORS = 20;
+// Objects nested inside one another, counted from a file's root object. Files read from text are
+// already held to MAX_JSON_DEPTH; this bounds the builder's recursion for trees made in memory too.
+constexpr int MAX_OBJECT_DEPTH = static_cast<int>(MAX_JSON_DEPTH / 2);
+
+bool IsObjectKey(const std::string& k) {
+    static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                 "components", "children", "rect"};
+    for (const char* key : keys)
+        if (k == key) return true;
+    return false;
+}
+
+bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, LoadContext& ctx, bool isTransform) {
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        if (!isTransform && key == "type") continue;
+        ctx.field = key;
+        if (key == "enabled" && !isTransform) {
+            bool enabled = true;
+            if (!ReadField(it.value(), enabled, ctx)) {
+                ok = false;
+                continue;
+            }
+            if (!c.IsBehaviour()) {
+                ctx.Fail("this component cannot be disabled");
+                ok = false;
+                continue;
+            }
+            static_cast<Behaviour&>(c).SetEnabled(enabled);
+            continue;
+        }
+        const FieldInfo* f = type.FindField(key);
+        if (!f) {
+            std::string known;
+            for (auto& fi : type.fields) known += (known.empty() ? "" : ", ") + fi.name;
+            ctx.Fail("unknown field (known: " + (known.empty() ? std::string("none") : known) + ")");
+            ok = false;
+            continue;
+        }
+        ok = f->read(c, it.value(), ctx) && ok;
+    }
+    ctx.field.clear();
+    return ok;
+}
+
+}  // namespace
+
+struct DataBuilder {
+    static bool BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
+                            const std::string& parentPath, int depth = 0);
+};
+
+bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
+                              const std::string& parentPath, int depth) {
+    if (!j.is_object()) {
+        ctx.objectPath = parentPath;
+        ctx.component.clear();
+        ctx.field.clear();
+        ctx.Fail("an object must be a JSON object, got " + JsonExcerpt(j));
+        return false;
+    }
+    if (depth >= MAX_OBJECT_DEPTH) {
+        ctx.objectPath = parentPath;
+        ctx.component.clear();
+        ctx.field = "children";
+        ctx.Fail(fmt::format("objects are nested deeper than {} levels", MAX_OBJECT_DEPTH));
+        ctx.field.clear();
+        return false;
+    }
+    std::string name = "GameObject";
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) {
+            ctx.Fail("an object's name must be a text");
+            return false;
+        }
+        name = j["name"].get<std::string>();
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    ctx.objectPath = path;
+    ctx.component.clear();
+    ctx.field.clear();
+    bool ok = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!IsObjectKey(it.key())) {
+            ctx.field = it.key();
+            ctx.Fail("unknown object key");
+            ctx.field.clear();
+            ok = false;
+        }
+    }
+
+    std::unique_ptr<Transform> transform;
+    if (j.contains("rect")) {
+        const TypeInfo* rectType = TypeRegistry::Get().Find("RectTransform");
+        if (!rectType || !rectType->create) {
+            ctx.Fail("'rect' needs the UI module, which is not registered");
+            return false;
+        }
+        std::unique_ptr<Component> c = rectType->create();
+        transform.reset(static_cast<Transform*>(c.release()));
+        ctx.component = "RectTransform";
+        if (!j["rect"].is_object()) {
+            ctx.Fail("'rect' must be an object of rect transform fields");
+            ok = false;
+        } else {
+            ok = ReadComponentFields(*rectType, *transform, j["rect"], ctx, true) && ok;
+        }
+        ctx.component.clear();
+    } else {
+        transform = std::make_unique<Transform>();
+    }
+    Transform* t = transform.get();
+    auto object = std::make_unique<GameObject>(name, std::move(transform));
+    GameObject* go = object.get();
+
+    if (j.contains("tag")) {
+        ctx.field = "tag";
+        std::string tag;
+        if (ReadField(j["tag"], tag, ctx)) {
+            if (ProjectSettings::Get().HasTag(tag)) {
+                go->tag = tag;
+            } else {
+                ctx.Fail("unknown tag \"" + tag + "\" (add it to the project settings)");
+                ok = false;
+            }
+        } else {
+            ok = false;
+        }
+    }
+    if (j.contains("layer")) {
+        ctx.field = "layer";
+        Layer layer;
+        if (ReadField(j["layer"], layer, ctx)) go->_layer = layer;
+        else ok = false;
+    }
+    if (j.contains("active")) {
+        ctx.field = "active";
+        bool active = true;
+        if (ReadField(j["active"], active, ctx)) go->_activeSelf = active;
+        else ok = false;
+    }
+    if (j.contains("position")) {
+        ctx.field = "position";
+        Vector3 p;
+        if (ReadField(j["position"], p, ctx)) t->_localPosition = p;
+        else ok = false;
+    }
+    if (j.contains("rotation")) {
+        ctx.field = "rotation";
+        const Json& r = j["rotation"];
+        if (r.is_number()) {
+            float z = 0;
+            if (ReadField(r, z, ctx))
+                t->_localEuler = Vector3(0, 0, z);
+            else
+                ok = false;
+        } else {
+            Vector3 e;
+            if (ReadField(r, e, ctx)) t->_localEuler = e;
+            else ok = false;
+        }
+    }
+    if (j.contains("scale")) {
+        ctx.field = "scale";
+        const Json& s = j["scale"];
+        Vector3 v(1, 1, 1);
+        float uniform = 1;
+        if (s.is_number()) {
+            if (ReadField(s, uniform, ctx))
+                v = Vector3(uniform, uniform, 1);
+            else
+                ok = false;
+        } else if (ReadField(s, v, ctx)) {
+            if (s.size() == 2) v.z = 1;
+        } else {
+            ok = false;
+        }
+        t->_localScale = v;
+    }
+    ctx.field.clear();
+    if (parent) {
+        t->_parent = parent;
+        parent->_children.push_back(t);
+    }
+    go->_activeInHierarchy = go->_activeSelf && (!parent || parent->gameObject()->activeInHierarchy());
+    bundle.objects.push_back(std::move(object));
+
+    if (j.contains("components")) {
+        const Json& list = j["components"];
+        if (!list.is_array()) {
+            ctx.Fail("'components' must be a list");
+            ok = false;
+        } else {
+            for (const Json& cj : list) {
+                ctx.objectPath = path;
+                ctx.component.clear();
+                ctx.field.clear();
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    ctx.Fail("a component must be an object with a \"type\", got " + JsonExcerpt(cj));
+                    ok = false;
+                    continue;
+                }
+                const std::string typeName = cj["type"].get<std::string>();
+                ctx.component = typeName;
+                const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+                if (!type) {
+                    ctx.Fail("unknown component type");
+                    ok = false;
+                    continue;
+                }
+                if (!type->create || type->isTransform) {
+                    ctx.Fail("this type cannot be added from data");
+                    ok = false;
+                    continue;
+                }
+                std::unique_ptr<Component> c = type->create();
+                ok = ReadComponentFields(*type, *c, cj, ctx, false) && ok;
+                go->AttachComponent(std::move(c));
+            }
+        }
+    }
+    ctx.component.clear();
+    if (j.contains("children")) {
+        const Json& children = j["children"];
+        if (!children.is_array()) {
+            ctx.Fail("'children' must be a list");
+            ok = false;
+        } else {
+            for (const Json& child : children) ok = BuildObject(child, ctx, bundle, t, path, depth + 1) && ok;
+        }
+    }
+    return ok;
+}
+
+namespace {
+
+GameObject* FindUnder(GameObject* root, const std::string& path) {
+    if (path.empty() || path == ".") return root;
+    if (Transform* t = root->transform()->Find(path)) return t->gameObject();
+    // A path may also start with the root's own name.
+    const std::string prefix = root->name + "/";
+    if (path == root->name) return root;
+    if (path.rfind(prefix, 0) == 0)
+        if (Transform* t = root->transform()->Find(path.substr(prefix.size()))) return t->gameObject();
+    return nullptr;
+}
+
+bool Finish(LoadContext& ctx) {
+    ctx.objectPath.clear();
+    ctx.component.clear();
+    ctx.field.clear();
+    auto deferred = std::move(ctx.deferred);
+    for (auto& d : deferred) d(ctx);
+    return ctx.errors.empty();
+}
+
+void LogErrors(const LoadContext& ctx) {
+    for (size_t i = 0; i < ctx.errors.size() && i < MAX_LOGGED_ERRORS; ++i) Log::Error(ctx.errors[i]);
+    if (ctx.errors.size() > MAX_LOGGED_ERRORS)
+        Log::Errorf("{}: {} more errors", ctx.file, ctx.errors.size() - MAX_LOGGED_ERRORS);
+}
+
+void RunValidate(ObjectBundle& bundle) {
+    for (auto& o : bundle.objects)
+        for (auto& c : o->components()) c->OnValidate();
+}
+
+}  // namespace
+
+std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = file + (std::filesystem::exists(file, ec) ? ": not a file" : ": no such file");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        error = file + ": cannot be read (" + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
+    std::string problem;
+    auto doc = ParseJsonText(ss.str(), problem);
+    if (!doc) error = file + ": " + problem;
+    return doc;
+}
+
+std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {
+    LoadContext ctx;
+    ctx.file = file;
+    ObjectBundle bundle;
+    DataBuilder::BuildObject(root, ctx, bundle, nullptr, "");
+    GameObject* rootObject = bundle.root();
+    ctx.resolve = [rootObject](const std::string& path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
+    if (!Finish(ctx)) {
+        if (logErrors) LogErrors(ctx);
+        return std::nullopt;
+    }
+    RunValidate(bundle);
+    return bundle;
+}
+
+std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& file) {
+    if (!doc.is_object() || !doc.contains("root")) return {file + ": a template is {\"name\": ..., \"root\": OBJECT}"};
+    LoadContext ctx;
+    ctx.file = file;
+    ObjectBundle bundle;
+    DataBuilder::BuildObject(doc["root"], ctx, bundle, nullptr, "");
+    GameObject* rootObject = bundle.root();
+    ctx.resolve = [rootObject](const std::string& path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
+    Finish(ctx);
+    return ctx.errors;
+}
+
+std::string SceneFiles::FilePath(const std::string& name) {
+    return Engine::Current().AssetsDir() + "/scenes/" + name + ".json";
+}
+
+std::optional<std::vector<ObjectBundle>> SceneFiles::Build(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+        Log::Errorf("No scene named \"{}\"", name);
+        return std::nullopt;
+    }
+    const std::string file = FilePath(name);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::Errorf("No scene named \"{}\" ({} does not exist)", name, file);
+        return std::nullopt;
+    }
+    std::string error;
+    auto doc = ReadJsonFile(file, error);
+    if (!doc) {
+        Log::Error(error);
+        return std::nullopt;
+    }
+    return BuildJson(*doc, file);
+}
+
+std::optional<std::vector<ObjectBundle>> SceneFiles::BuildJson(const Json& doc, const std::string& file) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        Log::Errorf("{}: a scene is {{\"name\": ..., \"objects\": [OBJECT...]}}", file);
+        return std::nullopt;
+    }
+    LoadContext ctx;
+    ctx.file = file;
+    std::vector<ObjectBundle> bundles;
+    for (const Json& o : doc["objects"]) {
+        ObjectBundle b;
+        DataBuilder::BuildObject(o, ctx, b, nullptr, "");
+        if (!b.objects.empty()) bundles.push_back(std::move(b));
+    }
+    ctx.resolve = [&bundles](const std::string& path) -> GameObject* {
+        const size_t slash = path.find('/');
+        const std::string first = path.substr(0, slash);
+        for (auto& b : bundles) {
+            if (b.root()->name != first) continue;
+            if (slash == std::string::npos) return b.root();
+            if (Transform* t = b.root()->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        }
+        return nullptr;
+    };
+    if (!Finish(ctx)) {
+        LogErrors(ctx);
+        return std::nullopt;
+    }
+    for (auto& b : bundles) RunValidate(b);
+    return bundles;
+}
+
+}  // namespace engine

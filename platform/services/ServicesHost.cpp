@@ -1,0 +1,118 @@
+// Delays and hand-overs live in statics, so work handed over before the host object exists (or
+// between two engines in tests) is not lost.
+#include "platform/services/ServicesHost.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/services/ServiceThread.h"
+
+namespace engine {
+
+namespace {
+
+struct Delay {
+    double due;
+    std::uint64_t order;
+    std::function<void()> work;
+};
+
+// Never destroyed: other threads may still hand work over while the process exits.
+std::mutex& s_mutex = *new std::mutex;
+std::vector<std::function<void()>>& s_handedOver = *new std::vector<std::function<void()>>;
+// Main thread only. The work being run keeps its capacity, so a frame allocates nothing.
+std::vector<std::function<void()>> s_running;
+std::vector<Delay> s_delays;
+std::uint64_t s_nextOrder = 0;
+Ref<ServicesHost> s_host;
+
+void RunGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        Log::Errorf("A service callback failed: {}", e.what());
+    } catch (...) {
+        Log::Error("A service callback failed with an unknown error");
+    }
+}
+
+}  // namespace
+
+void ServicesHost::Ensure() {
+    if (s_host || !Engine::Exists() || ServiceThread::IsServiceThread()) return;
+    GameObject* object = Engine::Current().CreateGameObject(OBJECT_NAME);
+    object->AddComponent<ServicesHost>();
+}
+
+void ServicesHost::PostToMainThread(std::function<void()> work) {
+    std::lock_guard lock(s_mutex);
+    s_handedOver.push_back(std::move(work));
+}
+
+void ServicesHost::After(double realSeconds, std::function<void()> work) {
+    Ensure();
+    s_delays.push_back(
+        {Time::realtimeSinceStartupAsDouble() + std::max(0.0, realSeconds), s_nextOrder++, std::move(work)});
+}
+
+void ServicesHost::RunPending() {
+    const double now = Time::realtimeSinceStartupAsDouble();
+    if (std::any_of(s_delays.begin(), s_delays.end(), [now](const Delay& d) { return d.due <= now; })) {
+        std::vector<Delay> due;
+        for (auto it = s_delays.begin(); it != s_delays.end();) {
+            if (it->due <= now) {
+                due.push_back(std::move(*it));
+                it = s_delays.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::sort(due.begin(), due.end(), [](const Delay& a, const Delay& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        for (const Delay& delay : due) RunGuarded(delay.work);
+    }
+
+    // Work handed over while this runs waits for the next update, so a callback that hands over
+    // again cannot keep the frame from ending.
+    {
+        std::lock_guard lock(s_mutex);
+        if (s_handedOver.empty()) return;
+        s_running.swap(s_handedOver);
+    }
+    for (const auto& item : s_running) RunGuarded(item);
+    s_running.clear();
+}
+
+void ServicesHost::ResetForTests() {
+    ServiceThread::WaitIdle();
+    s_delays.clear();
+    s_running.clear();
+    std::lock_guard lock(s_mutex);
+    s_handedOver.clear();
+}
+
+void ServicesHost::Awake() {
+    if (s_host && s_host.Get() != this) {
+        Destroy(gameObject());
+        return;
+    }
+    s_host = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void ServicesHost::Update() {
+    RunPending();
+}
+
+void ServicesHost::OnDestroy() {
+    if (s_host.Get() == this) s_host.Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// The count is atomic so the unlocked check in the update can never read a torn value; an entry
+// appended just after the check waits for the next frame, as with any enqueue.
+#include "sdk/services/NBLMainThreadDispatcher.h"
+
+#include <exception>
+
+#include "platform/engine/Engine.h"
+#include "sdk/services/NDebug.h"
+
+namespace NimbrelFoundation::Common {
+
+NBLMainThreadDispatcher* NBLMainThreadDispatcher::Instance() {
+    if (NBLMainThreadDispatcher* existing = s_instance.load(std::memory_order_acquire)) return existing;
+    if (!engine::Engine::Exists()) return nullptr;
+    engine::GameObject* object = engine::Engine::Current().CreateGameObject(OBJECT_NAME);
+    return object->AddComponent<NBLMainThreadDispatcher>();
+}
+
+engine::Routine NBLMainThreadDispatcher::RunOnce(std::function<void()> act) {
+    act();
+    co_await engine::NextFrame{};
+}
+
+void NBLMainThreadDispatcher::Enqueue(std::function<void()> act) {
+    if (!act) return;
+    Enqueue(RunOnce(std::move(act)));
+}
+
+void NBLMainThreadDispatcher::Enqueue(engine::Routine action) {
+    std::lock_guard lock(_lock);
+    _executionQueue.push_back(std::move(action));
+    _count.fetch_add(1, std::memory_order_release);
+}
+
+void NBLMainThreadDispatcher::Awake() {
+    s_instance.store(this, std::memory_order_release);
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void NBLMainThreadDispatcher::Update() {
+    while (_count.load(std::memory_order_acquire) > 0) {
+        std::lock_guard lock(_lock);
+        if (_executionQueue.empty()) return;
+        engine::Routine entry = std::move(_executionQueue.front());
+        _executionQueue.pop_front();
+        _count.fetch_sub(1, std::memory_order_release);
+        // Nothing above the frame loop would catch an error, so it ends this frame's processing
+        // here; the entries after it stay queued for the next frame.
+        try {
+            StartCoroutine(std::move(entry));
+        } catch (const std::exception& e) {
+            NDebug::LogError(std::string("A main-thread entry failed: ") + e.what());
+            return;
+        }
+    }
+}
+
+void NBLMainThreadDispatcher::OnDestroy() {
+    NBLMainThreadDispatcher* self = this;
+    s_instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
+}
+
+}  // namespace NimbrelFoundation::Common

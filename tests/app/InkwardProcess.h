@@ -1,0 +1,31 @@
+// Runs the real inkward binary headless for a test: arguments, a data folder, stdout and stderr
+// kept, the exit status, optionally as an ordinary user (when the tests run as the superuser, who
+// may write anywhere) and optionally killed after a while.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+struct RunResult {
+    bool exited = false;  // false: ended by a signal (or still running at the time limit)
+    int exitCode = -1;
+    int signal = 0;
+    std::string out, err;
+};
+
+struct RunOptions {
+    bool asOrdinaryUser = false;
+    // Killed with SIGKILL after this many seconds (0: waits for the end, up to a minute).
+    double killAfterSeconds = 0;
+};
+
+// argv[0] is supplied. Output goes to files beside `scratchFolder`'s other contents.
+RunResult RunInkward(const std::vector<std::string>& args, const std::string& scratchFolder,
+                     const RunOptions& options = {});
+
+// The exit code of a child that could not become an ordinary user.
+constexpr int COULD_NOT_DROP_PRIVILEGES = 121;
+
+}  // namespace apptest
