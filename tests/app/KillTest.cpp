@@ -35,6 +35,12 @@ std::string IntegrityCheck(const std::string& path) {
     return result;
 }
 
+std::string Listing(const std::string& folder) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += " " + entry.path().filename().string();
+    return names;
+}
+
 bool NothingSetAside(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return false;
@@ -78,8 +84,11 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        // On a busy machine the kill can come before the writer has made its file: nothing to check.
+        if (last < 0 && !std::filesystem::exists(path)) continue;
 
-        ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run;
+        ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run << ", last acknowledged " << last << ", files:"
+                                              << Listing(dir.path());
         auto store = engine::KeyValueStore::Open(path);
         ASSERT_TRUE(store->IsPersistent());
         // Each key holds its last acknowledged write or one after it (done, but killed before it was
@@ -99,7 +108,8 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
                 << acknowledged;
         }
         store.reset();
-        std::filesystem::remove(path);
+        // The next run starts a new file: a journal left beside it would belong to another database.
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     }
     EXPECT_TRUE(NothingSetAside(dir.path()));
 }
@@ -127,6 +137,8 @@ TEST(KillTest, TheGameKilledWhilePlayingKeepsEveryLevelItReportedWon) {
         ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n"
                                           << result.err;
         const std::vector<int> won = WonLevels(result.out);
+        // A kill during a slow start-up comes before the store exists: nothing was promised yet.
+        if (won.empty() && !std::filesystem::exists(data.File("settings.db"))) continue;
         ASSERT_EQ(IntegrityCheck(data.File("settings.db")), "ok") << "run " << run;
         auto store = engine::KeyValueStore::Open(data.File("settings.db"));
         const auto progress = AllData::FromJson(store->GetString("ALLDATA"));
