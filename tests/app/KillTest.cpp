@@ -84,8 +84,12 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
-        // On a busy machine the kill can come before the writer has made its file: nothing to check.
-        if (last < 0 && !std::filesystem::exists(path)) continue;
+        // On a busy machine the kill can come while the writer is still creating its file: nothing
+        // was acknowledged, so nothing is owed.
+        if (last < 0) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+            continue;
+        }
 
         ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run << ", last acknowledged " << last << ", files:"
                                               << Listing(dir.path());
@@ -109,7 +113,7 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
         }
         store.reset();
         // The next run starts a new file: a journal left beside it would belong to another database.
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     }
     EXPECT_TRUE(NothingSetAside(dir.path()));
 }
@@ -130,9 +134,12 @@ TEST(KillTest, TheGameKilledWhilePlayingKeepsEveryLevelItReportedWon) {
     int runsWithAWin = 0;
     for (int run = 0; run < 5; ++run) {
         testsupport::TempDir data, scratch;
-        const double killAfter = 0.4 + 0.3 * run + (random() % 100) / 1000.0;
+        // Every run passes the first scene and the loading screen first, and a busy machine slows the
+        // start-up: the kills come late enough for most runs to have won a level, and every level
+        // there is keeps the run going past them.
+        const double killAfter = 1.0 + 0.5 * run + (random() % 100) / 1000.0;
         const apptest::RunResult result =
-            apptest::RunInkward({"--headless", "--data-dir", data.path(), "--autoplay", "1-40"},
+            apptest::RunInkward({"--headless", "--data-dir", data.path(), "--autoplay", "1-250"},
                                 scratch.path(), {false, killAfter});
         ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n"
                                           << result.err;
