@@ -1,4 +1,6 @@
-// inkward: parses the command line, starts the game and runs the window loop or the headless loop.
+// inkward: parses the command line, starts the game at its first scene and runs the window loop or
+// the headless loop. The command line only chooses what opens after the loading screen and which
+// finger plays; the scenes themselves run as they do for a player.
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -17,6 +19,8 @@
 #include "game/core/IW_GameUIControl.h"
 #include "game/core/SceneNames.h"
 #include "game/shell/GameRuntime.h"
+#include "game/shell/IW_Loading.h"
+#include "game/shell/IW_StartLoad.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -27,30 +31,41 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
+#include "platform/services/AdNetworkService.h"
+#include "platform/services/ServiceThread.h"
 #include "platform/services/ServicesConfig.h"
 #include "platform/storage/AppDataFolder.h"
 #include "platform/storage/KeyValueStore.h"
-#include "sdk/services/ServicesTypes.h"
 
 using engine::Vector2;
 
 namespace {
 
 constexpr float FRAME = 1.0f / 60.0f;
-// A headless run without --seconds stops this long after its level was decided, or at the cap.
+// A headless run without --seconds stops this long after its first level was decided (or after it
+// reached the menu with no script to press anything there), or at the cap.
 constexpr float SETTLE_AFTER_DECISION = 1.5f;
 constexpr float HEADLESS_CAP_SECONDS = 120.0f;
 // An autoplayed level that is still undecided after this much game time counts as undecided.
 constexpr float AUTOPLAY_LEVEL_CAP_SECONDS = 40.0f;
+// The first scene and the loading screen take about 5.5 s; a run that is not in the game by then
+// has lost its way.
+constexpr float AUTOPLAY_LOADING_CAP_SECONDS = 30.0f;
+
+std::string JsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // A level played from a file is named by it: its number is only the session's.
 void PrintResult(int level, const char* result, double seconds, const std::string& levelFile = {}) {
-    const std::string file =
-        levelFile.empty() ? std::string()
-                          : ",\"file\":" + nlohmann::json(levelFile).dump(
-                                               -1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string file = levelFile.empty() ? std::string() : ",\"file\":" + JsonText(levelFile);
     std::printf("{\"event\":\"level_result\",\"level\":%d%s,\"result\":\"%s\",\"seconds\":%.2f}\n", level,
                 file.c_str(), result, seconds);
+    std::fflush(stdout);
+}
+
+void PrintSceneLoaded(const std::string& scene) {
+    std::printf("{\"event\":\"scene_loaded\",\"scene\":%s}\n", JsonText(scene).c_str());
     std::fflush(stdout);
 }
 
@@ -65,7 +80,7 @@ Vector2 WorldToScreen(Vector2 world) {
 std::vector<Vector2> GuidePoints() {
     std::vector<Vector2> points;
     for (auto& o : engine::Engine::Current().Objects()) {
-        if (o->name != "Hint" || o->IsMarkedForDestroy()) continue;
+        if (o->name != IW_GameUIControl::HINT_OBJECT_NAME || o->IsMarkedForDestroy()) continue;
         for (engine::Transform* child : o->transform()->children()) points.push_back(child->position());
         break;
     }
@@ -84,12 +99,15 @@ private:
     std::function<void()> _action;
 };
 
-// The first decision of the level being played, as the level controller reports it.
-struct LevelOutcome {
-    bool decided = false;
-    bool won = false;
-    int level = 0;
-    double at = 0;
+// Tells the app about every scene the engine loads, in the frame it is loaded (after its objects
+// were created, before their first frame).
+class SceneWatch : public engine::EngineModule {
+public:
+    explicit SceneWatch(std::function<void(const std::string&)> onLoaded) : _onLoaded(std::move(onLoaded)) {}
+    void OnSceneLoaded(const std::string& name) override { _onLoaded(name); }
+
+private:
+    std::function<void(const std::string&)> _onLoaded;
 };
 
 class App {
@@ -107,14 +125,18 @@ public:
         options.sound = !_cl.headless;
         GameRuntime runtime(options);
         _runtime = &runtime;
-        // Every run starts the SDK before its first scene, as the app's first scene does on a device.
-        CreateSdkStartupObject();
-        // The handler holds this app, so it goes when the run ends, however the run ends.
-        const auto decisions = IW_GameUIControl::onLevelDecided.Subscribe([this](int level, bool won) {
-            if (_outcome.decided) return;
-            _outcome = {true, won, level, engine::Time::timeAsDouble()};
+        runtime.engine().AddModule(
+            std::make_unique<SceneWatch>([this](const std::string& name) { OnSceneLoaded(name); }));
+        // The handlers hold this app, so they go when the run ends, however the run ends.
+        const auto decisions = IW_GameUIControl::onLevelDecided.Subscribe(
+            [this](int level, bool won) { OnLevelDecided(level, won ? "won" : "lost"); });
+        const auto skips =
+            IW_GameUIControl::onLevelSkipped.Subscribe([this](int level) { OnLevelDecided(level, "skipped"); });
+        const ScopeExit unsubscribe([decisions, skips] {
+            IW_GameUIControl::onLevelDecided.Unsubscribe(decisions);
+            IW_GameUIControl::onLevelSkipped.Unsubscribe(skips);
+            IW_Loading::sceneAfterLoading.clear();
         });
-        const ScopeExit unsubscribe([decisions] { IW_GameUIControl::onLevelDecided.Unsubscribe(decisions); });
         if (!_cl.levelFile.empty()) {
             // A level played from a file is for designing and testing: the player's progress stays.
             DataPlayer::KeepChangesInMemory();
@@ -124,22 +146,34 @@ public:
                          IW_GameManager::LastLevel());
             return 1;
         }
+        // A level file that does not load is refused before the loading screen, with the loader's
+        // reasons, instead of after it.
+        if (!_cl.levelFile.empty() && !engine::Resources::LoadFile(_cl.levelFile)) {
+            std::fprintf(stderr, "inkward: the level file %s could not be played\n", _cl.levelFile.c_str());
+            return 1;
+        }
+        if (!LoadScript()) return 1;
+        if (_cl.level > 0) DataPlayer::SetLevelIndex(_cl.level);
+        if (_cl.autoplayFrom > 0) DataPlayer::SetLevelIndex(FirstAutoplayLevel());
+        if (OpensGame()) IW_Loading::sceneAfterLoading = SceneNames::GAME;
+        // A finger that plays from a script has put the rating prompt away: it would take the stroke.
+        if (Scripted()) DataPlayer::canShowrate = false;
+
+        const std::string first = _cl.scene.empty() ? std::string(IW_StartLoad::FIRST_SCENE) : _cl.scene;
+        if (!runtime.engine().LoadSceneNow(first)) return 1;
+        if (!_cl.headless) {
+            runtime.input().SetSource(
+                std::make_unique<engine::SdlPointerSource>(engine::Screen::width(), engine::Screen::height()));
+        }
+        // A scene opened by name has no loading screen to wait for.
+        if (!_cl.scene.empty()) StartScript();
 
         int status = 0;
-        if (_cl.autoplayFrom > 0) {
+        if (_cl.autoplayFrom > 0)
             status = Autoplay();
-        } else {
-            if (_cl.level > 0) DataPlayer::SetLevelIndex(_cl.level);
-            if (!StartLevel()) return 1;
-            if (!LevelBuiltAsAsked()) return 1;
-            if (!_cl.headless) {
-                auto* sdl = runtime.input().SetSource(
-                    std::make_unique<engine::SdlPointerSource>(engine::Screen::width(), engine::Screen::height()));
-                (void)sdl;
-            }
-            if (!SetScriptedInput()) return 1;
+        else
             status = _cl.headless ? RunHeadless() : RunWindow();
-        }
+        if (_failed) status = 1;
         if (!_cl.screenshot.empty()) {
             runtime.render().RenderNow();
             if (!runtime.render().SaveScreenshot(_cl.screenshot)) status = 1;
@@ -149,6 +183,13 @@ public:
     }
 
 private:
+    bool Scripted() const { return _cl.hasDraw || !_cl.script.empty() || _cl.autoplayFrom > 0; }
+    // The options that name a level to play open the game after loading instead of the menu; a
+    // line to draw has nothing to draw in on the menu, so it plays the stored level.
+    bool OpensGame() const {
+        return _cl.level > 0 || !_cl.levelFile.empty() || _cl.autoplayFrom > 0 || _cl.hasDraw;
+    }
+
     bool SetUpData() {
         if (!_cl.dataDir.empty()) {
             std::error_code ec;
@@ -172,19 +213,48 @@ private:
         return true;
     }
 
-    bool StartLevel() {
-        _outcome = {};
-        IW_GameManager::lastBuilt = {};
-        const std::string scene = _cl.scene.empty() ? std::string(SceneNames::GAME) : _cl.scene;
-        if (!_runtime->engine().LoadSceneNow(scene)) return false;
-        _levelStartedAt = engine::Time::timeAsDouble();
+    // The script is read before anything runs, so a bad one ends the run at once.
+    bool LoadScript() {
+        if (_cl.script.empty()) return true;
+        std::string error;
+        _script = engine::ScriptedPointerSource::FromFile(_cl.script, error);
+        if (!_script) {
+            std::fprintf(stderr, "inkward: %s\n", error.c_str());
+            return false;
+        }
+        _script->SetWorldToScreen(WorldToScreen);
         return true;
+    }
+
+    // The script's time 0 is the first frame of the scene the loading screen hands over to (the menu
+    // or the first level), so a script plays the same whatever the loading took.
+    void StartScript() {
+        if (_script) _runtime->input().SetSource(std::move(_script));
+    }
+
+    void OnSceneLoaded(const std::string& name) {
+        if (_cl.headless) PrintSceneLoaded(name);
+        if (name != IW_StartLoad::FIRST_SCENE && name != SceneNames::LOADING) StartScript();
+        if (name == SceneNames::MAIN_MENU && _menuAt < 0) _menuAt = engine::Time::timeAsDouble();
+        if (name != SceneNames::GAME) return;
+        _levelStartedAt = engine::Time::timeAsDouble();
+        _gameLoads++;
+        if (Scripted()) DataPlayer::canShowrate = false;
+        if (!LevelBuiltAsAsked()) {
+            _failed = true;
+            return;
+        }
+        if (_cl.hasDraw) {
+            // The same finger again in every level the run opens, a replay included.
+            auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(_cl.draw));
+            src->SetWorldToScreen(WorldToScreen);
+        }
     }
 
     // A game scene whose level did not load ends a headless run (and any run of a level file) as a
     // failure; a player's window keeps the scene, as the game on a device would.
     bool LevelBuiltAsAsked() const {
-        if (!_cl.scene.empty()) return true;
+        if (_cl.autoplayFrom > 0) return true;
         const BuiltLevel& built = IW_GameManager::lastBuilt;
         if (built.ok && built.level == built.requested) return true;
         if (!_cl.headless && _cl.levelFile.empty()) return true;
@@ -193,39 +263,33 @@ private:
         return false;
     }
 
-    bool SetScriptedInput() {
-        if (_cl.hasDraw) {
-            auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(_cl.draw));
-            src->SetWorldToScreen(WorldToScreen);
-        } else if (!_cl.script.empty()) {
-            std::string error;
-            auto src = engine::ScriptedPointerSource::FromFile(_cl.script, error);
-            if (!src) {
-                std::fprintf(stderr, "inkward: %s\n", error.c_str());
-                return false;
-            }
-            src->SetWorldToScreen(WorldToScreen);
-            _runtime->input().SetSource(std::move(src));
-        }
-        return true;
+    void OnLevelDecided(int level, const char* result) {
+        if (_firstDecisionAt < 0) _firstDecisionAt = engine::Time::timeAsDouble();
+        _lastDecided = true;
+        _lastDecidedAt = engine::Time::timeAsDouble();
+        _lastWon = std::string(result) == "won";
+        if (_cl.autoplayFrom > 0) return;  // autoplay reports each level itself
+        PrintResult(level, result, engine::Time::timeAsDouble() - _levelStartedAt, _cl.levelFile);
     }
 
-    void ReportIfDecided() {
-        if (_outcome.decided && !_reported) {
-            _reported = true;
-            PrintResult(_outcome.level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt,
-                        _cl.levelFile);
-        }
+    // One frame as the headless loop runs it: the ad networks' threads are let finish what they
+    // were handed first, so what they report back arrives in the same frame on every run.
+    void HeadlessFrame() {
+        engine::AdNetworkService::WaitIdle();
+        engine::ServiceThread::WaitIdle();
+        _runtime->engine().Frame(FRAME);
     }
 
     int RunHeadless() {
-        engine::Engine& eng = _runtime->engine();
         const bool limited = _cl.seconds > 0;
         const double end = engine::Time::timeAsDouble() + (limited ? _cl.seconds : HEADLESS_CAP_SECONDS);
-        while (engine::Time::timeAsDouble() + 1e-9 < end) {
-            eng.Frame(FRAME);
-            ReportIfDecided();
-            if (!limited && _outcome.decided && engine::Time::timeAsDouble() > _outcome.at + SETTLE_AFTER_DECISION) break;
+        while (engine::Time::timeAsDouble() + 1e-9 < end && !_failed) {
+            HeadlessFrame();
+            if (limited) continue;
+            const double now = engine::Time::timeAsDouble();
+            if (_firstDecisionAt >= 0 && now > _firstDecisionAt + SETTLE_AFTER_DECISION) break;
+            // In the menu nothing happens unless a script presses something.
+            if (_cl.script.empty() && _menuAt >= 0 && now > _menuAt + SETTLE_AFTER_DECISION) break;
         }
         return 0;
     }
@@ -250,7 +314,6 @@ private:
             float dt = std::chrono::duration<float>(now - last).count();
             last = now;
             eng.Frame(dt);
-            ReportIfDecided();
             if (end > 0 && engine::Time::timeAsDouble() >= end) return 0;
         }
     }
@@ -264,14 +327,30 @@ private:
         return std::nullopt;
     }
 
+    static bool HasTemplate(int level) { return engine::Resources::Exists(IW_GameManager::LevelPath(level)); }
+
+    // The level the loading screen opens: the first of the range that has a template.
+    int FirstAutoplayLevel() const {
+        for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level)
+            if (HasTemplate(level)) return level;
+        return _cl.autoplayFrom;
+    }
+
+    // Frames until the game scene has loaded once more than `loadsBefore` times, or the cap.
+    bool FramesUntilGameLoaded(int loadsBefore, float capSeconds) {
+        const double end = engine::Time::timeAsDouble() + capSeconds;
+        while (_gameLoads <= loadsBefore && engine::Time::timeAsDouble() < end) HeadlessFrame();
+        return _gameLoads > loadsBefore;
+    }
+
     int Autoplay() {
         engine::Engine& eng = _runtime->engine();
         int status = 0;
+        bool passedLoading = false;
         for (int level = _cl.autoplayFrom; level <= _cl.autoplayTo; ++level) {
             // A level without its own template would be played as another one.
-            if (!engine::Resources::Exists(IW_GameManager::LevelPath(level))) {
-                engine::Log::Errorf("Level {} has no level template (\"{}\")", level,
-                                    IW_GameManager::LevelPath(level));
+            if (!HasTemplate(level)) {
+                engine::Log::Errorf("Level {} has no level template (\"{}\")", level, IW_GameManager::LevelPath(level));
                 status = 1;
                 PrintResult(level, "missing", 0);
                 continue;
@@ -279,13 +358,20 @@ private:
             DataPlayer::SetLevelIndex(level);
             // The player being simulated plays on; the rating prompt would cover the level.
             DataPlayer::canShowrate = false;
-            if (!StartLevel()) return 1;
+            const int loads = _gameLoads;
+            if (passedLoading) eng.LoadScene(SceneNames::GAME);
+            if (!FramesUntilGameLoaded(loads, passedLoading ? 1.0f : AUTOPLAY_LOADING_CAP_SECONDS)) {
+                engine::Log::Errorf("The game scene did not open for level {}", level);
+                return 1;
+            }
+            passedLoading = true;
+            _lastDecided = false;
             if (IW_GameManager::lastBuilt.level != level || !IW_GameManager::lastBuilt.ok) {
                 status = 1;
                 PrintResult(level, "missing", 0);
                 continue;
             }
-            eng.Frame(FRAME);
+            HeadlessFrame();
             std::vector<Vector2> points = GuidePoints();
             if (points.size() < 2) {
                 engine::Log::Errorf("Level {} has no guide line to draw", level);
@@ -296,12 +382,9 @@ private:
             auto* src = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(points));
             src->SetWorldToScreen(WorldToScreen);
             const double end = engine::Time::timeAsDouble() + AUTOPLAY_LEVEL_CAP_SECONDS;
-            while (!_outcome.decided && engine::Time::timeAsDouble() < end) eng.Frame(FRAME);
-            if (_outcome.decided) {
-                PrintResult(level, _outcome.won ? "won" : "lost", _outcome.at - _levelStartedAt);
-            } else {
-                PrintResult(level, "undecided", engine::Time::timeAsDouble() - _levelStartedAt);
-            }
+            while (!_lastDecided && engine::Time::timeAsDouble() < end) HeadlessFrame();
+            const double seconds = (_lastDecided ? _lastDecidedAt : engine::Time::timeAsDouble()) - _levelStartedAt;
+            PrintResult(level, !_lastDecided ? "undecided" : _lastWon ? "won" : "lost", seconds);
             _runtime->input().SetSource<engine::PointerSource>(nullptr);
         }
         return status;
@@ -309,9 +392,15 @@ private:
 
     const CommandLine& _cl;
     GameRuntime* _runtime = nullptr;
-    LevelOutcome _outcome;
+    std::unique_ptr<engine::ScriptedPointerSource> _script;
     double _levelStartedAt = 0;
-    bool _reported = false;
+    double _firstDecisionAt = -1;
+    double _menuAt = -1;
+    int _gameLoads = 0;
+    bool _lastDecided = false;
+    double _lastDecidedAt = 0;
+    bool _lastWon = false;
+    bool _failed = false;
 };
 
 }  // namespace

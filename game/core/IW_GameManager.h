@@ -34,13 +34,16 @@ public:
     // What the last game scene built, for callers that report on the run.
     static inline BuiltLevel lastBuilt;
 
+    // The stored level brought within 1..LastLevel(), with a log line and the corrected level
+    // stored when it was outside. The loading screen reads the level through this too, so a
+    // damaged record sends the player where the game scene will take them.
+    static int PlayableStoredLevel();
+
     void Awake() override;
     void Start() override;
 
 private:
     static bool CreateLevel(int level);
-    // The stored level brought within 1..LastLevel(), with a log line when it was outside.
-    static int PlayableStoredLevel();
     // False when there is no main camera yet (it may come later in the scene file).
     static bool FitCamera();
     bool _cameraFitted = false;

@@ -42,10 +42,13 @@ int IW_GameUIControl::GetTimeCountdown() const {
 
 void IW_GameUIControl::Awake() {
     Instance = this;
-    if (auto* label = _levelTxt.Get()) label->text = fmt::format("Level {0}", _levelIndex());
+    ShowLevelNumber();
 }
 
 void IW_GameUIControl::Start() {
+    // The level manager may have stepped back to the template before after this controller was
+    // created; by the first frame the level is settled.
+    ShowLevelNumber();
     hintRemain = DataPlayer::GetHintCount();
     ShowHintCount();
     if (auto* sounds = GameSounds::Current()) sounds->PlayBackgroundSound();
@@ -97,7 +100,16 @@ void IW_GameUIControl::UIGameOver() {
 }
 
 void IW_GameUIControl::UIGameSkip() {
+    // A decided level is left through its own popup; a skip offered now would decide it twice.
+    if (wasPassPlay) return;
     if (auto* popups = LevelPopups::Current()) popups->SkipFunc();
+}
+
+bool IW_GameUIControl::MarkSkipped() {
+    if (wasPassPlay) return false;
+    wasPassPlay = true;
+    onLevelSkipped.Invoke(_levelIndex());
+    return true;
 }
 
 void IW_GameUIControl::UIGameHint() {
@@ -144,6 +156,10 @@ void IW_GameUIControl::ShowFail() {
 
 void IW_GameUIControl::Show() {
     engine::Time::SetTimeScale(1);
+}
+
+void IW_GameUIControl::ShowLevelNumber() {
+    if (auto* label = _levelTxt.Get()) label->text = fmt::format("Level {0}", _levelIndex());
 }
 
 void IW_GameUIControl::ShowHintCount() {

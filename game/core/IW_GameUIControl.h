@@ -32,6 +32,9 @@ public:
     // Raised once when a level is decided: the level played and whether it was won. Lets the app
     // report results and tools observe play without reaching into the controller.
     static inline engine::Event<int, bool> onLevelDecided;
+    // Raised once when a level is decided by a skip (the level skipped), which neither wins nor
+    // loses it.
+    static inline engine::Event<int> onLevelSkipped;
 
     std::shared_ptr<const IW_LevelData> LevelData;
     engine::Ref<engine::Text> _levelTxt;
@@ -56,6 +59,9 @@ public:
     // The level screen's skip button: the popup controller lives on from the first scene, while the
     // button is rebuilt with every level, so the call goes through the popups provided now.
     void UIGameSkip();
+    // A skip paid for with a video decides the level: a countdown still running must not win it
+    // again, nor a late hit lose it. False when the level was decided already.
+    bool MarkSkipped();
     void UpdateMyHint();
     void OnRewardClosedUIGameHint(bool success);
     void OnRewardClosedUIGameHint2(bool success);
@@ -69,6 +75,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowLevelNumber();
     void ShowHintCount();
     void SetAdsLampVisible(bool visible);
     void GrantHint(bool success);

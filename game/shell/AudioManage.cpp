@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "sdk/services/NBDebug.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void AudioManage::StopBackgroundSound() {
 }
 
 void AudioManage::TurnBGMusic(bool turnMode) {
+    NBDebug::Log(turnMode ? "Turn music: True" : "Turn music: False");
     if (!bgSource) return;
     bgSource->SetEnabled(turnMode);
     if (!turnMode) return;

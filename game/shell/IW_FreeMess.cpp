@@ -20,7 +20,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/net/Reachability.h"
-#include "platform/storage/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -204,7 +203,7 @@ void IW_FreeMess::OnRewardCLosedUIGameSkip(bool success) {
     if (!success) return;
     // The skip decides the level: a protection countdown still running must not win it again (a
     // second level advance), nor a late hit lose it.
-    if (auto* level = IW_GameUIControl::Instance.Get()) level->wasPassPlay = true;
+    if (auto* level = IW_GameUIControl::Instance.Get()) level->MarkSkipped();
     if (auto* audio = AudioManage::Instance.Get()) audio->PlayerWinSound();
     DataPlayer::NextLevel();
     SetShown(panelGameOver, false);
@@ -215,9 +214,8 @@ void IW_FreeMess::OnRewardCLosedUIGameSkip(bool success) {
 
 void IW_FreeMess::OnRewardClosedUIGameHint2(bool success) {
     if (!success) return;
-    auto& store = engine::KeyValueStore::Default();
-    store.SetInt(DataPlayer::HINT_COUNT,
-                 store.GetInt(DataPlayer::HINT_COUNT, DataPlayer::DEFAULT_HINT_COUNT) + 1);
+    // Through the progress store, which keeps every change of a level-file run in memory.
+    DataPlayer::SetHintCount(DataPlayer::GetHintCount() + 1);
     if (auto* level = IW_GameUIControl::Instance.Get()) level->UpdateMyHint();
     engine::Time::SetTimeScale(1);
 }

@@ -3,6 +3,16 @@
 #include "game/shell/ShellTypes.h"
 
 #include "game/shell/AudioManage.h"
+#include "game/shell/BannerSlotLayout.h"
+#include "game/shell/IW5_ButtonSoundOnly.h"
+#include "game/shell/IW5_MainMenu.h"
+#include "game/shell/IW_GameButton.h"
+#include "game/shell/IW_Loading.h"
+#include "game/shell/IW_PanelScaleFx.h"
+#include "game/shell/IW_StartLoad.h"
+#include "game/shell/IW_UIVisual.h"
+#include "game/shell/ShareToast.h"
+#include "game/shell/SwapSetting.h"
 #include "game/shell/GoogleMobileAdsDemoScript.h"
 #include "game/shell/HandTutorial.h"
 #include "game/shell/IW_FreeMess.h"
@@ -19,6 +29,8 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sdk/ads/AdsTypes.h"
 #include "sdk/ads/BaseShowAoaController.h"
@@ -26,10 +38,14 @@
 #include "sdk/ads/BaseShowHideMrecController.h"
 #include "sdk/ads/BaseShowInterstitialController.h"
 #include "sdk/ads/BaseShowRewardedController.h"
+#include "sdk/services/InAppReviewController.h"
+#include "sdk/services/ServicesTypes.h"
 
 void RegisterShellTypes() {
     using engine::Register;
     RegisterAdsTypes();
+    // The menu's rate button names the review controller.
+    RegisterServicesTypes();
     Register<AudioManage>("AudioManage")
         .Field("source", &AudioManage::source)
         .Field("bgSource", &AudioManage::bgSource)
@@ -110,6 +126,48 @@ void RegisterShellTypes() {
     Register<ShowAoaController>("ShowAoaController").Base<BaseShowAoaController>();
     Register<ShowHideBannerController>("ShowHideBannerController").Base<BaseShowHideBannerController>();
     Register<ShowMrecController>("ShowMrecController").Base<BaseShowHideMrecController>();
+    Register<IW_StartLoad>("IW_StartLoad");
+    Register<IW_Loading>("IW_Loading")
+        .Field("loadingBar", &IW_Loading::loadingBar)
+        .Field("pen", &IW_Loading::pen)
+        .Field("penTarget", &IW_Loading::penTarget)
+        .Field("timeLoading", &IW_Loading::timeLoading)
+        .Field("timeVisualize", &IW_Loading::timeVisualize)
+        .Field("uiVisualize", &IW_Loading::uiVisualize)
+        .Field("showAoaController", &IW_Loading::showAoaController)
+        .Field("CanvasMainHome", &IW_Loading::CanvasMainHome)
+        .Field("nameTarget", &IW_Loading::nameTarget)
+        .Method("OnShowAppOpenFinished", &IW_Loading::OnShowAppOpenFinished)
+        .Method("ShowAOA", &IW_Loading::ShowAOA);
+    Register<IW5_MainMenu>("IW5_MainMenu")
+        .Field("hintCount", &IW5_MainMenu::hintCount)
+        .Field("inappReviewController", &IW5_MainMenu::inappReviewController)
+        .Method("OpenPlay", &IW5_MainMenu::OpenPlay)
+        .Method("OpenSettings", &IW5_MainMenu::OpenSettings)
+        .Method("OpenShare", &IW5_MainMenu::OpenShare)
+        .Method("OpenRate", &IW5_MainMenu::OpenRate);
+    Register<SwapSetting>("SwapSetting")
+        .Field("isSet", &SwapSetting::isSet)
+        .Field("notSet", &SwapSetting::notSet)
+        .Field("sfxBt", &SwapSetting::sfxBt)
+        .Field("vibBt", &SwapSetting::vibBt)
+        .Field("musicBt", &SwapSetting::musicBt)
+        .Field("isOne", &SwapSetting::isOne)
+        .Method("SetSfx", &SwapSetting::SetSfx)
+        .Method("SetVibrate", &SwapSetting::SetVibrate)
+        .Method("SetMusic", &SwapSetting::SetMusic)
+        .Method("SwapImg", &SwapSetting::SwapImg);
+    Register<IW_GameButton>("IW_GameButton");
+    Register<IW5_ButtonSoundOnly>("IW5_ButtonSoundOnly");
+    Register<IW_PanelScaleFx>("IW_PanelScaleFx")
+        .Field("visualElements", &IW_PanelScaleFx::visualElements)
+        .Field("timeVisualize", &IW_PanelScaleFx::timeVisualize);
+    Register<IW_UIVisual>("IW_UIVisual").Field("buttonElements", &IW_UIVisual::buttonElements);
+    Register<ShareToast>("ShareToast").Field("panel", &ShareToast::panel).Field("label", &ShareToast::label);
+    Register<BannerSlotLayout>("BannerSlotLayout")
+        .Field("mrec", &BannerSlotLayout::mrec)
+        .Field("top", &BannerSlotLayout::top)
+        .Field("margin", &BannerSlotLayout::margin);
     Register<GoogleMobileAdsDemoScript>("GoogleMobileAdsDemoScript")
         .Field("showAoaController", &GoogleMobileAdsDemoScript::showAoaController)
         .Field("nameTarget", &GoogleMobileAdsDemoScript::nameTarget);

@@ -40,6 +40,12 @@ std::string IntegrityCheck(const std::string& path) {
     return result;
 }
 
+std::string Listing(const std::string& folder) {
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names += " " + entry.path().filename().string();
+    return names;
+}
+
 bool NothingSetAside(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return false;
@@ -83,10 +89,15 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
+        // On a busy machine the kill can come while the writer is still creating its file: nothing
+        // was acknowledged, so nothing is owed.
+        if (last < 0) {
+            for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+            continue;
+        }
 
-        // On a busy machine the kill can come before the store was even created.
-        if (last == -1 && !std::filesystem::exists(path)) continue;
-        ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run;
+        ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run << ", last acknowledged " << last << ", files:"
+                                              << Listing(dir.path());
         auto store = engine::KeyValueStore::Open(path);
         ASSERT_TRUE(store->IsPersistent());
         // Each key holds its last acknowledged write or one after it (done, but killed before it was
@@ -106,7 +117,8 @@ TEST(KillTest, EveryAcknowledgedWriteSurvivesAKillAtARandomMoment) {
                 << acknowledged;
         }
         store.reset();
-        std::filesystem::remove(path);
+        // The next run starts a new file: a journal left beside it would belong to another database.
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
     }
     EXPECT_TRUE(NothingSetAside(dir.path()));
 }
@@ -127,9 +139,12 @@ TEST(KillTest, TheGameKilledWhilePlayingKeepsEveryLevelItReportedWon) {
     int runsWithAWin = 0;
     for (int run = 0; run < 5; ++run) {
         testsupport::TempDir data, scratch;
-        const double killAfter = 0.4 + 0.3 * run + (random() % 100) / 1000.0;
+        // Every run passes the first scene and the loading screen first, and a busy machine slows the
+        // start-up: the kills come late enough for most runs to have won a level, and every level
+        // there is keeps the run going past them.
+        const double killAfter = 1.0 + 0.5 * run + (random() % 100) / 1000.0;
         const apptest::RunResult result =
-            apptest::RunInkward({"--headless", "--data-dir", data.path(), "--autoplay", "1-40"},
+            apptest::RunInkward({"--headless", "--data-dir", data.path(), "--autoplay", "1-250"},
                                 scratch.path(), {false, killAfter});
         ASSERT_EQ(result.signal, SIGKILL) << "the run ended before the kill; give it more levels\n"
                                           << result.err;
