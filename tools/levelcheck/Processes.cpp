@@ -1,6 +1,7 @@
 #include "tools/levelcheck/Processes.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,13 @@ std::string ReadToEnd(int fd) {
     return out;
 }
 
+// A run that has not ended after this much wall time is stuck (a level runs for seconds): it is
+// ended and reported, so one stuck run never stalls the whole check.
+constexpr unsigned RUN_WALL_SECONDS = 300;
+
 std::string DescribeStatus(int status) {
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return "was stuck for " + std::to_string(RUN_WALL_SECONDS) + " s and was ended";
     if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
     if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
     return "stopped";
@@ -77,6 +84,7 @@ ChildOutcome RunInChild(const std::function<std::string()>& work) {
     }
     if (pid == 0) {
         close(fds[0]);
+        alarm(RUN_WALL_SECONDS);
         std::string output;
         try {
             output = work();
