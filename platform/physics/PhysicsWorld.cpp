@@ -88,6 +88,7 @@ void PhysicsWorld::FixedStep(float dt) {
         fd.isSensor = true;
         _kick->DestroyFixture(_kick->CreateFixture(&fd));
     }
+    if (_stepProbe) _stepProbe(_stepProbeContext, _world);
     _world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     PullTransforms();
     DispatchContacts();
