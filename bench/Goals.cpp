@@ -27,18 +27,22 @@ void Record(const std::string& id, const std::string& label, Bound bound, double
     if (!note.empty()) it->note = note;
 }
 
-void PrintGoals(std::FILE* out) {
+void PrintGoals(std::FILE* out, std::FILE* details) {
     std::lock_guard lock(g_mutex);
-    for (const Goal& g : g_goals) {
-        const double median = Median(g.values);
-        const double low = *std::min_element(g.values.begin(), g.values.end());
-        const double high = *std::max_element(g.values.begin(), g.values.end());
-        const bool holds = g.bound == Bound::AtMost ? median <= g.limit : median >= g.limit;
-        std::fprintf(out, "%-3s %-62s goal %s %-5.3g  min %.3f  median %.3f  max %.3f  (%zu run%s)  %s\n",
-                     g.id.c_str(), g.label.c_str(), g.bound == Bound::AtMost ? "<=" : ">=", g.limit, low, median,
-                     high, g.values.size(), g.values.size() == 1 ? "" : "s", holds ? "holds" : "MISSES");
-        if (!g.note.empty()) std::fprintf(out, "    %s\n", g.note.c_str());
+    std::vector<const Goal*> order;
+    for (const Goal& g : g_goals) order.push_back(&g);
+    std::stable_sort(order.begin(), order.end(), [](const Goal* a, const Goal* b) { return a->id < b->id; });
+    for (const Goal* g : order) {
+        const double median = Median(g->values);
+        const double low = *std::min_element(g->values.begin(), g->values.end());
+        const double high = *std::max_element(g->values.begin(), g->values.end());
+        const bool holds = g->bound == Bound::AtMost ? median <= g->limit : median >= g->limit;
+        std::fprintf(out, "%-3s %-66s %.3f (min %.3f, max %.3f, %zu run%s)  goal %s %g  %s\n", g->id.c_str(),
+                     g->label.c_str(), median, low, high, g->values.size(), g->values.size() == 1 ? "" : "s",
+                     g->bound == Bound::AtMost ? "<=" : ">=", g->limit, holds ? "holds" : "misses");
+        if (!g->note.empty()) std::fprintf(details, "%s %s: %s\n", g->id.c_str(), g->label.c_str(), g->note.c_str());
     }
+    std::fflush(details);
     std::fflush(out);
 }
 

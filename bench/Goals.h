@@ -1,5 +1,5 @@
-// The goals the benchmarks measure, and the one line each gets at the end of a run: its limit, the
-// values measured in the runs (min / median / max) and whether the median holds it.
+// The goals the benchmarks measure, and the one line each gets at the end of a run: the values
+// measured in the runs (median, min, max), its limit and whether the median holds it.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,9 @@ struct Goal {
 // Adds one run's value to the goal named by id and label (created on first use).
 void Record(const std::string& id, const std::string& label, Bound bound, double limit, double value,
             const std::string& note = {});
-// One line per goal in the order they were first recorded.
-void PrintGoals(std::FILE* out);
+// One line per goal on `out`, by goal id: the median of the runs (with their min and max), the
+// limit and whether the median holds it; the latest run's details go to `details`.
+void PrintGoals(std::FILE* out, std::FILE* details);
 
 // Runs asked for each measurement (INKWARD_BENCH_RUNS, default `fallback`).
 int Runs(int fallback);

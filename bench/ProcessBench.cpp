@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/Goals.h"
+#include "bench/LevelPlay.h"
 
 extern char** environ;
 
@@ -107,11 +108,13 @@ void BM_LevelCheckTwoWorkersVsOne(benchmark::State& state) {
             state.SkipWithError("the level checker failed");
             return;
         }
+        // The checker takes every level there is; the line says how many that is.
+        const size_t levels = ExistingLevels().size();
         char note[160];
-        std::snprintf(note, sizeof note, "every level: %.1f s on 1 worker, %.1f s on 2 (CPU %.1f s, %.1f s)", one.wall,
-                      two.wall, one.cpu, two.cpu);
-        Record("G2", "level checker, all levels: 2 workers / 1 worker, wall", Bound::AtMost, 0.6, two.wall / one.wall,
-               note);
+        std::snprintf(note, sizeof note, "%zu levels: %.1f s on 1 worker, %.1f s on 2 (CPU %.1f s, %.1f s)", levels,
+                      one.wall, two.wall, one.cpu, two.cpu);
+        Record("G2", "level checker, all " + std::to_string(levels) + " levels: 2 workers / 1, wall", Bound::AtMost,
+               0.6, two.wall / one.wall, note);
         state.counters["ratio"] = two.wall / one.wall;
     }
 }

@@ -134,6 +134,6 @@ int main(int argc, char** argv) {
     table.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&table);
     benchmark::Shutdown();
-    bench::PrintGoals(stdout);
+    bench::PrintGoals(stdout, stderr);
     return 0;
 }
