@@ -45,7 +45,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnValidate() {}
 
-    virtual bool IsBehaviour() const { return false; }
+    bool IsBehaviour() const { return _isBehaviour; }
     // Whether the component takes part (enabled and on an object active in the hierarchy).
     bool isActiveAndEnabled() const;
 
@@ -57,6 +57,7 @@ private:
     friend class Engine;
     friend class Behaviour;
     GameObject* _gameObject = nullptr;
+    bool _isBehaviour = false;
     bool _awoken = false;
     bool _enabledCalled = false;
     bool _started = false;
@@ -67,9 +68,9 @@ private:
 
 class Behaviour : public Component {
 public:
+    Behaviour() { _isBehaviour = true; }
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
-    bool IsBehaviour() const override { return true; }
 
     virtual void FixedUpdate() {}
     virtual void Update() {}
@@ -88,11 +89,23 @@ public:
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
+    // Which contact callbacks the class overrides (bits of ContactCallback); the contact dispatcher
+    // skips behaviours that take none of the one it delivers. All are assumed until the engine
+    // has looked at the class.
+    enum ContactCallback : unsigned char {
+        COLLISION_ENTER = 1,
+        COLLISION_EXIT = 2,
+        TRIGGER_ENTER = 4,
+        TRIGGER_EXIT = 8,
+    };
+    bool TakesContact(ContactCallback callback) const { return _contactCallbacks & callback; }
+
 private:
     friend class Engine;
     friend class Component;
     bool _enabled = true;
     bool _listed = false;
+    unsigned char _contactCallbacks = COLLISION_ENTER | COLLISION_EXIT | TRIGGER_ENTER | TRIGGER_EXIT;
 };
 
 }  // namespace engine

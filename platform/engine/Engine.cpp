@@ -17,6 +17,25 @@ std::string ResolveAssetsDir(const std::string& configured) {
     if (const char* env = std::getenv("INKWARD_ASSETS"); env && *env) return env;
     return INKWARD_ASSETS_DIR;
 }
+
+// Whether the class of `b` overrides the callback. GCC can read the function a virtual call on an
+// object would reach (its bound member function extension); other compilers visit every behaviour.
+template <typename... Args>
+bool Overrides(Behaviour& b, void (Behaviour::*callback)(Args...)) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    using Function = void (*)(Behaviour*, Args...);
+    static Behaviour plain;
+    return reinterpret_cast<Function>(b.*callback) != reinterpret_cast<Function>(plain.*callback);
+#pragma GCC diagnostic pop
+#else
+    (void)b;
+    (void)callback;
+    return true;
+#endif
+}
 }  // namespace
 
 Engine::Engine(EngineConfig config) : _assetsDir(ResolveAssetsDir(config.assetsDir)) {
@@ -67,12 +86,12 @@ void Engine::Frame(float unscaledDt) {
     RunFixedSteps();
     RunStarts();
 
-    ForEachFrameBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachFrameBehaviour(_updates, [](Behaviour& b) { b.Update(); });
 
     _routines.ResumeFrame();
     for (auto& m : _modules) m->AdvanceTweens(Time::s_deltaTime, unscaledDt);
 
-    ForEachFrameBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachFrameBehaviour(_lateUpdates, [](Behaviour& b) { b.LateUpdate(); });
 
     for (auto& m : _modules) m->Render(FixedInterpolation());
 
@@ -83,11 +102,11 @@ void Engine::Frame(float unscaledDt) {
 }
 
 template <typename F>
-void Engine::ForEachFrameBehaviour(F&& call) {
+void Engine::ForEachFrameBehaviour(const std::vector<Behaviour*>& list, F&& call) {
     // Behaviours added during the pass wait for the next one; their Start has not run yet anyway.
-    const size_t n = _frameBehaviours.size();
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = _frameBehaviours[i];
+        Behaviour* b = list[i];
         if (b->_started && b->_enabled && !b->_destroyDone && b->_gameObject->_activeInHierarchy) call(*b);
     }
 }
@@ -95,9 +114,16 @@ void Engine::ForEachFrameBehaviour(F&& call) {
 void Engine::ListForFrames(Component& c) {
     if (!c.IsBehaviour()) return;
     auto& b = static_cast<Behaviour&>(c);
-    if (b._listed || !b.UsesFrameCallbacks()) return;
+    if (b._listed) return;
     b._listed = true;
-    _frameBehaviours.push_back(&b);
+    b._contactCallbacks = (Overrides(b, &Behaviour::OnCollisionEnter2D) ? Behaviour::COLLISION_ENTER : 0) |
+                          (Overrides(b, &Behaviour::OnCollisionExit2D) ? Behaviour::COLLISION_EXIT : 0) |
+                          (Overrides(b, &Behaviour::OnTriggerEnter2D) ? Behaviour::TRIGGER_ENTER : 0) |
+                          (Overrides(b, &Behaviour::OnTriggerExit2D) ? Behaviour::TRIGGER_EXIT : 0);
+    if (!b.UsesFrameCallbacks()) return;
+    if (Overrides(b, &Behaviour::FixedUpdate)) _fixedUpdates.push_back(&b);
+    if (Overrides(b, &Behaviour::Update)) _updates.push_back(&b);
+    if (Overrides(b, &Behaviour::LateUpdate)) _lateUpdates.push_back(&b);
 }
 
 void Engine::RunFor(float seconds, float frameDt) {
@@ -109,12 +135,14 @@ void Engine::RunFixedSteps() {
     _accumulator += Time::s_deltaTime;
     int steps = 0;
     while (_accumulator + 1e-6f >= _fixedStepSeconds && steps < _maxFixedSteps) {
+        if (_fixedStepProbe) _fixedStepProbe(_fixedStepProbeContext, true);
         Time::s_inFixedStep = true;
         Time::s_fixedTime += _fixedStepSeconds;
-        ForEachFrameBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        ForEachFrameBehaviour(_fixedUpdates, [](Behaviour& b) { b.FixedUpdate(); });
         for (auto& m : _modules) m->FixedStep(_fixedStepSeconds);
         Time::s_inFixedStep = false;
         _routines.ResumeFixed();
+        if (_fixedStepProbe) _fixedStepProbe(_fixedStepProbeContext, false);
         _accumulator -= _fixedStepSeconds;
         ++steps;
     }
@@ -298,8 +326,12 @@ void Engine::ProcessDestroyed() {
             Transform* p = o->_transform->_parent;
             if (p && !p->gameObject()->_destroyMarked) o->_transform->DetachFromParent();
         }
-        if (!dying.empty() || !dyingComponents.empty())
-            std::erase_if(_frameBehaviours, [](Behaviour* b) { return b->_destroyDone; });
+        if (!dying.empty() || !dyingComponents.empty()) {
+            const auto gone = [](Behaviour* b) { return b->_destroyDone; };
+            std::erase_if(_fixedUpdates, gone);
+            std::erase_if(_updates, gone);
+            std::erase_if(_lateUpdates, gone);
+        }
         for (Component* c : dyingComponents) {
             auto& list = c->_gameObject->_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

@@ -115,6 +115,14 @@ public:
         return out;
     }
 
+    // For profilers and benchmarks: called at the start (`begin`) and the end of every fixed step,
+    // around the behaviours' FixedUpdate, the modules' steps and the fixed-step routines.
+    using FixedStepProbe = void (*)(void* context, bool begin);
+    void SetFixedStepProbe(FixedStepProbe probe, void* context) {
+        _fixedStepProbe = probe;
+        _fixedStepProbeContext = context;
+    }
+
     // Interpolation factor between the last two physics states, for rendering.
     float FixedInterpolation() const { return _fixedStepSeconds > 0 ? _accumulator / _fixedStepSeconds : 0; }
 
@@ -125,7 +133,7 @@ public:
     void OnLayerChanged(GameObject& object);
 
 private:
-    template <typename F> void ForEachFrameBehaviour(F&& call);
+    template <typename F> static void ForEachFrameBehaviour(const std::vector<Behaviour*>& list, F&& call);
     void ListForFrames(Component& c);
     void RunFixedSteps();
     void RunStarts();
@@ -147,8 +155,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<EngineModule>> _modules;
     std::vector<Ref<Behaviour>> _pendingStarts;
-    // Behaviours with frame callbacks in creation order; destroyed ones leave at the end of the frame.
-    std::vector<Behaviour*> _frameBehaviours;
+    // Behaviours in creation order, one list per frame callback, each holding only the behaviours
+    // whose class overrides that callback (calling an empty one would do nothing); destroyed ones
+    // leave at the end of the frame.
+    std::vector<Behaviour*> _fixedUpdates;
+    std::vector<Behaviour*> _updates;
+    std::vector<Behaviour*> _lateUpdates;
     struct DelayedDestroy { Ref<GameObject> object; double at; };
     std::vector<DelayedDestroy> _delayedDestroys;
     bool _anyDestroyMarked = false;
@@ -158,6 +170,8 @@ private:
     std::shared_ptr<AsyncOperation> _pendingAsync;
     bool _asyncWaitedFrame = false;
     bool _shuttingDown = false;
+    FixedStepProbe _fixedStepProbe = nullptr;
+    void* _fixedStepProbeContext = nullptr;
 };
 
 // Free functions in the style game code is written in.

@@ -2,7 +2,9 @@
 // into the world.
 #include "platform/engine/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "platform/engine/DataLoading.h"
 #include "platform/engine/Log.h"
@@ -44,6 +46,15 @@ bool FieldCodec<TemplateRef>::Read(const Json& j, TemplateRef& out, LoadContext&
         return false;
     }
     out = TemplateRef(path);
+    // Loaded with the data that names it, so the first Instantiate (a shot, a rain drop, while the
+    // hazards run) does not read and check a file. A template that names itself, directly or
+    // through others, is still being loaded here and is left to its first use.
+    static std::vector<std::string> s_loading;
+    if (std::find(s_loading.begin(), s_loading.end(), path) == s_loading.end()) {
+        s_loading.push_back(path);
+        out._cached = Resources::Load(path);
+        s_loading.pop_back();
+    }
     return true;
 }
 

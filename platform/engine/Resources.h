@@ -45,6 +45,7 @@ public:
     GameObject* Instantiate(Vector3 position, Vector3 euler = {}, Transform* parent = nullptr) const;
 
 private:
+    friend struct FieldCodec<TemplateRef>;
     std::string _path;
     mutable std::shared_ptr<const Template> _cached;
 };

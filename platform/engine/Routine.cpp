@@ -96,6 +96,8 @@ bool RoutineScheduler::Ready(RoutineState& s) const {
 
 void RoutineScheduler::Step(RoutineState& s) {
     s.running = true;
+    // A predicate is only read while its wait lasts; what it captured goes with it.
+    if (s.wait == RoutineWait::Until || s.wait == RoutineWait::While) s.predicate = nullptr;
     s.wait = RoutineWait::None;
     s.child.reset();
     s.handle.resume();
@@ -104,30 +106,39 @@ void RoutineScheduler::Step(RoutineState& s) {
         s.done = true;
         s.handle.destroy();
         s.handle = {};
+        _collect = true;
     }
 }
 
+// The passes hold a plain pointer to each state: the list keeps it alive until Collect, which runs
+// after the pass, and Clear keeps a state whose step is running (copying the shared pointer per
+// resume would cost two atomic operations, more than the resume itself). Routines started during
+// a pass join the list behind it and wait for the next one.
 void RoutineScheduler::ResumeFrame() {
     const size_t n = _routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineState> s = _routines[i];
+    for (size_t i = 0; i < n && i < _routines.size(); ++i) {
+        RoutineState* s = _routines[i].get();
         if (s->done || s->stopped || s->running) continue;
         if (!s->owner) {
             s->stopped = true;
+            _collect = true;
             continue;
         }
-        if (Ready(*s)) Step(*s);
+        // Most routines wait for the next frame; their test needs no call.
+        const bool ready = s->wait == RoutineWait::NextFrame ? Time::frameCount() > s->frame : Ready(*s);
+        if (ready) Step(*s);
     }
-    Collect();
+    if (_collect) Collect();
 }
 
 void RoutineScheduler::ResumeFixed() {
     const size_t n = _routines.size();
-    for (size_t i = 0; i < n; ++i) {
-        std::shared_ptr<RoutineState> s = _routines[i];
+    for (size_t i = 0; i < n && i < _routines.size(); ++i) {
+        RoutineState* s = _routines[i].get();
         if (s->done || s->stopped || s->running || s->wait != RoutineWait::FixedUpdate) continue;
         if (!s->owner) {
             s->stopped = true;
+            _collect = true;
             continue;
         }
         Step(*s);
@@ -136,16 +147,25 @@ void RoutineScheduler::ResumeFixed() {
 
 void RoutineScheduler::StopAll(const void* ownerKey) {
     for (auto& s : _routines)
-        if (s->ownerKey == ownerKey) s->stopped = true;
+        if (s->ownerKey == ownerKey && !s->stopped) {
+            s->stopped = true;
+            _collect = true;
+        }
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
     for (auto s = state; s; s = s->child) s->stopped = true;
+    _collect = true;
 }
 
 void RoutineScheduler::Collect() {
-    std::erase_if(_routines, [](const std::shared_ptr<RoutineState>& s) {
-        if (s->running) return false;
+    _collect = false;
+    std::erase_if(_routines, [this](const std::shared_ptr<RoutineState>& s) {
+        if (s->running) {
+            // Ended or stopped while its step runs: swept on the next pass.
+            if (s->done || s->stopped) _collect = true;
+            return false;
+        }
         if (s->done) return true;
         if (!s->stopped) return false;
         if (s->handle) {
@@ -160,11 +180,15 @@ void RoutineScheduler::Clear() {
     auto routines = std::move(_routines);
     _routines.clear();
     for (auto& s : routines) {
-        if (s->handle && !s->running) {
+        s->stopped = true;
+        if (s->running) {
+            // Its step is still on the stack: the state stays until the step has returned.
+            _routines.push_back(std::move(s));
+            _collect = true;
+        } else if (s->handle) {
             s->handle.destroy();
             s->handle = {};
         }
-        s->stopped = true;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/Time.h"
 
 namespace engine {
 
@@ -15,18 +16,19 @@ class Behaviour;
 
 enum class RoutineWait { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child };
 
+// What every resume reads comes first, so that it shares a cache line with the control block.
 struct RoutineState {
     std::coroutine_handle<> handle;
-    Ref<Behaviour> owner;
-    const void* ownerKey = nullptr;
-    RoutineWait wait = RoutineWait::None;
-    double until = 0;
     long frame = 0;
-    std::function<bool()> predicate;
-    std::shared_ptr<RoutineState> child;
+    RoutineWait wait = RoutineWait::None;
     bool done = false;
     bool stopped = false;
     bool running = false;
+    Ref<Behaviour> owner;
+    std::shared_ptr<RoutineState> child;
+    const void* ownerKey = nullptr;
+    double until = 0;
+    std::function<bool()> predicate;
 };
 
 class Routine {
@@ -89,10 +91,13 @@ void SuspendOn(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait,
                std::function<bool()> predicate);
 }
 
+// The commonest wait of all, once per frame per routine: suspended here without a call.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::NextFrame, 0, nullptr);
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        RoutineState& s = *h.promise().state;
+        s.wait = RoutineWait::NextFrame;
+        s.frame = Time::frameCount();
     }
     void await_resume() const noexcept {}
 };
@@ -158,6 +163,8 @@ private:
     void Step(RoutineState& s);
     void Collect();
     std::vector<std::shared_ptr<RoutineState>> _routines;
+    // Set when a routine ended or was stopped, so the frames in between skip the sweep.
+    bool _collect = false;
 };
 
 }  // namespace engine

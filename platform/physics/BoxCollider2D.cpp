@@ -1,5 +1,6 @@
 #include "platform/physics/BoxCollider2D.h"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -18,8 +19,8 @@ void BoxCollider2D::SetEdgeRadius(float radius) {
 
 void BoxCollider2D::BuildShapes(ShapeBuilder& builder) {
     const float hx = std::fabs(_size.x) * 0.5f, hy = std::fabs(_size.y) * 0.5f;
-    std::vector<Vector2> corners{builder.ToBody({-hx, -hy}), builder.ToBody({hx, -hy}), builder.ToBody({hx, hy}),
-                                 builder.ToBody({-hx, hy})};
+    const std::array<Vector2, 4> corners{builder.ToBody({-hx, -hy}), builder.ToBody({hx, -hy}),
+                                         builder.ToBody({hx, hy}), builder.ToBody({-hx, hy})};
     if (!builder.AddPolygon(corners, builder.ScaleRadius(std::fmax(_edgeRadius, 0.0f))))
         builder.Fail("the size is too small for a box (at least 0.005 on each side)");
 }

@@ -20,8 +20,12 @@ PhysicsWorld::PhysicsWorld()
       _defaultRaycastLayers(LayerMask::DefaultRaycastLayers()) {
     _world.SetContactListener(this);
     _world.SetContactFilter(this);
-    _dirty.reserve(64);
-    _dispatching.reserve(64);
+    // Contacts begin and end inside the step: the lists they land in are sized for a busy level
+    // up front, so a step allocates only when a scene outgrows them.
+    _pairs.reserve(512);
+    _freePairs.reserve(512);
+    _dirty.reserve(256);
+    _dispatching.reserve(256);
     s_current = this;
 }
 
@@ -88,6 +92,7 @@ void PhysicsWorld::FixedStep(float dt) {
         fd.isSensor = true;
         _kick->DestroyFixture(_kick->CreateFixture(&fd));
     }
+    if (_stepProbe) _stepProbe(_stepProbeContext, _world);
     _world.Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     PullTransforms();
     DispatchContacts();

@@ -48,6 +48,13 @@ public:
     Vector2 gravity() const;
     void SetGravity(Vector2 gravity);
     LayerMask defaultRaycastLayers() const { return _defaultRaycastLayers; }
+    // For profilers and benchmarks: called just before every b2World::Step, with the world as it
+    // is about to step.
+    using StepProbe = void (*)(void* context, b2World& world);
+    void SetStepProbe(StepProbe probe, void* context) {
+        _stepProbe = probe;
+        _stepProbeContext = context;
+    }
     b2World& world() { return _world; }
     const b2World& world() const { return _world; }
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
@@ -145,6 +152,8 @@ private:
     bool _findNewContacts = false;
     bool _inDispatch = false;
     bool _flushing = false;
+    StepProbe _stepProbe = nullptr;
+    void* _stepProbeContext = nullptr;
 };
 
 // Adds the physics module to the engine (and takes in colliders and bodies that already exist).

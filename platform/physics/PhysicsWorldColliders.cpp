@@ -18,6 +18,9 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
     if (c._inWorld) return;
     c._inWorld = true;
     c._rebuild = true;
+    // Room for the pairs a collider usually has, so that its first contacts (inside a step) do not
+    // allocate; one that meets more grows once in a while.
+    c._pairs.reserve(4);
     Queue(c);
 }
 

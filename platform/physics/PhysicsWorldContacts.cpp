@@ -177,6 +177,9 @@ void PhysicsWorld::DeliverSide(Collider2D* self, Rigidbody2D* selfBody, Collider
             }
         }
     }
+    const Behaviour::ContactCallback callback =
+        trigger ? (enter ? Behaviour::TRIGGER_ENTER : Behaviour::TRIGGER_EXIT)
+                : (enter ? Behaviour::COLLISION_ENTER : Behaviour::COLLISION_EXIT);
     Ref<Collider2D> selfRef(self), otherRef(other);
     GameObject* receivers[2] = {self->gameObject(), nullptr};
     if (selfBody && selfBody->gameObject() != self->gameObject()) receivers[1] = selfBody->gameObject();
@@ -185,7 +188,8 @@ void PhysicsWorld::DeliverSide(Collider2D* self, Rigidbody2D* selfBody, Collider
         Ref<GameObject> guard(target);
         for (size_t k = 0; guard && k < target->components().size(); ++k) {
             Component* comp = target->components()[k].get();
-            if (!comp->IsBehaviour()) continue;
+            // A drawn line carries hundreds of colliders; only behaviours that take the call count.
+            if (!comp->IsBehaviour() || !static_cast<Behaviour*>(comp)->TakesContact(callback)) continue;
             auto* b = static_cast<Behaviour*>(comp);
             if (!IsReceiving(*b, removal)) continue;
             if (!selfRef || !otherRef) return;

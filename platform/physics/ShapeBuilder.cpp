@@ -3,7 +3,9 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/JsonText.h"
@@ -83,7 +85,7 @@ bool ShapeBuilder::AddCircle(Vector2 center, float radius) {
     return Create(circle);
 }
 
-bool ShapeBuilder::AddPolygon(const std::vector<Vector2>& loop, float radius) {
+bool ShapeBuilder::AddPolygon(std::span<const Vector2> loop, float radius) {
     for (Vector2 p : loop)
         if (!InReach(p)) return false;
     if (!(radius <= PhysicsLimits::MAX_COORDINATE)) {
@@ -94,15 +96,22 @@ bool ShapeBuilder::AddPolygon(const std::vector<Vector2>& loop, float radius) {
         Fail("a polygon has more than 64 points; split it or use an edge collider");
         return false;
     }
+    if (loop.size() <= static_cast<size_t>(ShapeGeometry::MAX_POLYGON_VERTICES)) {
+        std::array<Vector2, ShapeGeometry::MAX_POLYGON_VERTICES> ccw;
+        const std::span<Vector2> piece(ccw.data(), loop.size());
+        std::copy(loop.begin(), loop.end(), piece.begin());
+        if (ShapeGeometry::SignedArea(piece) < 0) std::reverse(piece.begin(), piece.end());
+        if (ShapeGeometry::IsAcceptedConvex(piece)) return AddConvex(piece, radius);
+    }
     bool usedHull = false;
-    auto pieces = ShapeGeometry::ConvexPieces(loop, &usedHull);
+    auto pieces = ShapeGeometry::ConvexPieces(std::vector<Vector2>(loop.begin(), loop.end()), &usedHull);
     if (pieces.empty()) return false;
     if (usedHull) Fail("the points cross themselves; the convex hull stands in for them");
     for (auto& piece : pieces) AddConvex(piece, radius);
     return true;
 }
 
-bool ShapeBuilder::AddConvex(const std::vector<Vector2>& loop, float radius) {
+bool ShapeBuilder::AddConvex(std::span<const Vector2> loop, float radius) {
     if (!ShapeGeometry::IsAcceptedConvex(loop)) return false;
     b2Vec2 v[b2_maxPolygonVertices];
     for (size_t i = 0; i < loop.size(); ++i) v[i].Set(loop[i].x, loop[i].y);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "platform/engine/Math.h"
 
@@ -36,10 +36,12 @@ public:
 
     // Shapes in body space. Each returns false (and adds nothing) for a shape Box2D would reject.
     bool AddCircle(Vector2 center, float radius);
-    // Any simple polygon, split into convex pieces when needed; `radius` rounds the corners.
-    bool AddPolygon(const std::vector<Vector2>& loop, float radius = 0);
+    // Any simple polygon, split into convex pieces when needed; `radius` rounds the corners. A
+    // polygon Box2D takes as it is (a box, say) is built without allocating: shapes that scale or
+    // change every step are rebuilt every step.
+    bool AddPolygon(std::span<const Vector2> loop, float radius = 0);
     // An already checked convex polygon (IsAcceptedConvex, counter-clockwise).
-    bool AddConvex(const std::vector<Vector2>& ccwLoop, float radius = 0);
+    bool AddConvex(std::span<const Vector2> ccwLoop, float radius = 0);
     bool AddEdge(Vector2 a, Vector2 b);
     // A box along a segment with the given half-width (edge radius minus Box2D's polygon skin).
     bool AddSegmentBox(Vector2 a, Vector2 b, float halfWidth);

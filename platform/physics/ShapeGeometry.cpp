@@ -64,7 +64,7 @@ std::vector<Vector2> ShapeGeometry::CleanLoop(const std::vector<Vector2>& points
     return out;
 }
 
-float ShapeGeometry::SignedArea(const std::vector<Vector2>& loop) {
+float ShapeGeometry::SignedArea(std::span<const Vector2> loop) {
     float a = 0;
     for (size_t i = 0, n = loop.size(); i < n; ++i) {
         Vector2 p = loop[i], q = loop[(i + 1) % n];
@@ -91,7 +91,7 @@ std::vector<Vector2> ShapeGeometry::ConvexHull(std::vector<Vector2> pts) {
     return hull;
 }
 
-bool ShapeGeometry::IsStrictlyConvex(const std::vector<Vector2>& loop) {
+bool ShapeGeometry::IsStrictlyConvex(std::span<const Vector2> loop) {
     const size_t n = loop.size();
     if (n < 3) return false;
     for (size_t i = 0; i < n; ++i)
@@ -109,7 +109,7 @@ bool ShapeGeometry::IsSimple(const std::vector<Vector2>& loop) {
     return true;
 }
 
-bool ShapeGeometry::IsAcceptedConvex(const std::vector<Vector2>& loop) {
+bool ShapeGeometry::IsAcceptedConvex(std::span<const Vector2> loop) {
     const size_t n = loop.size();
     if (n < 3 || n > static_cast<size_t>(MAX_POLYGON_VERTICES)) return false;
     const float minSq = MIN_POINT_DISTANCE * MIN_POINT_DISTANCE;

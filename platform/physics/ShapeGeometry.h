@@ -3,6 +3,7 @@
 // strictly convex vertices). Box2D aborts the process on a shape it rejects, so nothing skips this.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -22,14 +23,14 @@ public:
     // As CleanPolyline, and the last point also against the first (a closed loop).
     static std::vector<Vector2> CleanLoop(const std::vector<Vector2>& points);
     // Positive for counter-clockwise loops.
-    static float SignedArea(const std::vector<Vector2>& loop);
+    static float SignedArea(std::span<const Vector2> loop);
     // Counter-clockwise hull without collinear points; fewer than 3 points when the input has no area.
     static std::vector<Vector2> ConvexHull(std::vector<Vector2> points);
-    static bool IsStrictlyConvex(const std::vector<Vector2>& ccwLoop);
+    static bool IsStrictlyConvex(std::span<const Vector2> ccwLoop);
     // No two edges that are not neighbours meet or cross.
     static bool IsSimple(const std::vector<Vector2>& loop);
     // Whether Box2D builds this counter-clockwise polygon as given.
-    static bool IsAcceptedConvex(const std::vector<Vector2>& ccwLoop);
+    static bool IsAcceptedConvex(std::span<const Vector2> ccwLoop);
     // Triangles of a simple polygon by ear clipping; false when the loop crosses itself.
     static bool Triangulate(const std::vector<Vector2>& ccwLoop, std::vector<std::vector<Vector2>>& triangles);
     // Convex pieces of a loop (any winding): a convex loop is fanned into pieces of at most 8 vertices,

@@ -159,6 +159,27 @@ TEST_F(DataLoadingTest, ResourcesAreCachedAndMissingOnesReturnNull) {
     EXPECT_EQ(Resources::Load("../settings/project"), nullptr);
 }
 
+// Templates named by data are loaded with it (a shot fired later reads no file), including
+// templates that name themselves, directly or through another.
+TEST_F(DataLoadingTest, NamedTemplatesLoadWithTheDataEvenWhenTheyNameThemselves) {
+    dir.Write("resources/fx/echo.json",
+              R"({"root": {"name": "Echo", "components": [{"type": "Everything", "spawn": {"template": "fx/ping"}}]}})");
+    dir.Write("resources/fx/ping.json",
+              R"({"root": {"name": "Ping", "components": [{"type": "Everything", "spawn": {"template": "fx/echo"}}]}})");
+    auto echo = Resources::Load("fx/echo");
+    ASSERT_TRUE(echo);
+    GameObject* first = Instantiate(*echo);
+    auto* e = first->GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    dir.Write("resources/fx/ping.json", R"({"root": {"name": "Changed on disk"}})");
+    GameObject* ping = e->spawn.Instantiate();
+    ASSERT_NE(ping, nullptr);
+    EXPECT_EQ(ping->name, "Ping");  // read when echo was loaded, not now
+    GameObject* again = ping->GetComponent<Everything>()->spawn.Instantiate();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, "Echo");
+}
+
 struct BadFile {
     const char* label;
     std::string content;

@@ -238,3 +238,61 @@ TEST_F(LifecycleTest, ManyCreatedAndDestroyedKeepUpdatingTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Behaviours that define only some of the frame callbacks (or inherit them): the engine calls each
+// callback only on the classes that define it, and must not lose any of those calls or their order.
+class TakesUpdate : public Behaviour {
+public:
+    std::string id = g_nextId;
+    void Update() override { g_calls.push_back(id + ".Update"); }
+};
+class TakesFixedUpdate : public Behaviour {
+public:
+    std::string id = g_nextId;
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+};
+class TakesLateUpdate : public Behaviour {
+public:
+    std::string id = g_nextId;
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+};
+class InheritsUpdate : public TakesUpdate {
+public:
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+};
+class TakesNoFrameCallback : public Behaviour {
+public:
+    std::string id = g_nextId;
+    void Start() override { g_calls.push_back(id + ".Start"); }
+};
+
+TEST_F(LifecycleTest, EachFrameCallbackReachesTheBehavioursThatDefineItInCreationOrder) {
+    GameObject* o = eng.CreateGameObject("o");
+    Add<TakesLateUpdate>(o, "late");
+    Add<TakesUpdate>(o, "update");
+    GameObject* p = eng.CreateGameObject("p");
+    auto* inherits = Add<InheritsUpdate>(p, "inherits");
+    Add<TakesFixedUpdate>(p, "fixed");
+    Add<TakesNoFrameCallback>(p, "none");
+    eng.Frame(0.02f);  // nothing has started before this frame's fixed step
+    EXPECT_EQ(Take(), (Calls{"none.Start", "update.Update", "inherits.Update", "late.LateUpdate",
+                             "inherits.LateUpdate"}));
+    eng.Frame(0.02f);
+    EXPECT_EQ(Take(), (Calls{"fixed.FixedUpdate", "update.Update", "inherits.Update", "late.LateUpdate",
+                             "inherits.LateUpdate"}));
+
+    inherits->SetEnabled(false);
+    Destroy(o);
+    eng.Frame(0.02f);  // o is destroyed at the end of this frame and still hears it
+    EXPECT_EQ(Take(), (Calls{"fixed.FixedUpdate", "update.Update", "late.LateUpdate"}));
+    // Added at run time, after the others: last in every list it belongs to.
+    Add<InheritsUpdate>(p, "added");
+    inherits->SetEnabled(true);
+    eng.Frame(0.02f);
+    EXPECT_EQ(Take(), (Calls{"fixed.FixedUpdate", "inherits.Update", "added.Update", "inherits.LateUpdate",
+                             "added.LateUpdate"}));
+}
+
+}  // namespace

@@ -146,4 +146,49 @@ TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {
     EXPECT_EQ(r->ticks, 0);
 }
 
+// Routines started and stopped by other routines while the scheduler resumes them: the list grows
+// under the pass (new ones wait for the next frame) and stopped ones are swept afterwards.
+class Crowd : public Behaviour {
+public:
+    int ticks = 0, spawnedTicks = 0;
+    RoutineHandle victim;
+    Routine Tick() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    Routine Spawned() {
+        for (;;) {
+            ++spawnedTicks;
+            co_await NextFrame{};
+        }
+    }
+    Routine Spawner() {
+        co_await NextFrame{};
+        for (int i = 0; i < 200; ++i) StartCoroutine(Spawned());
+        StopCoroutine(victim);
+        StopCoroutine(victim);
+    }
+};
+
+TEST_F(RoutineTest, RoutinesStartedAndStoppedDuringThePassAreSafe) {
+    auto* c = eng.CreateGameObject("crowd")->AddComponent<Crowd>();
+    c->StartCoroutine(c->Spawner());
+    c->victim = c->StartCoroutine(c->Tick());
+    for (int i = 0; i < 3; ++i) c->StartCoroutine(c->Tick());
+    EXPECT_EQ(c->ticks, 4);
+    eng.Frame(0.02f);  // the spawner starts 200 (each runs its first step) and stops the victim
+    EXPECT_EQ(c->spawnedTicks, 200);
+    EXPECT_EQ(c->ticks, 4 + 3);
+    EXPECT_FALSE(c->victim.IsRunning());
+    eng.Frame(0.02f);
+    EXPECT_EQ(c->spawnedTicks, 400);
+    EXPECT_EQ(c->ticks, 4 + 3 + 3);
+    EXPECT_EQ(eng.Routines().Count(), 203u);
+    c->gameObject()->SetActive(false);
+    eng.Frame(0.02f);
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+}
+
 }  // namespace

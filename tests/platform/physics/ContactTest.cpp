@@ -351,4 +351,37 @@ TEST_F(ContactTest, StaticTriggerPlacedOntoASleepingBodyIsNoticed) {
     EXPECT_EQ(Take(), Events{"ball trigger-enter zone"});
 }
 
+// The dispatcher passes over behaviours that define none of the callback it delivers; these define
+// one each, directly, through a base, or arrive after the object is in the world.
+class HearsCollisionEnter : public Behaviour {
+public:
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        physicstest::Events().push_back("enter " + c.gameObject->name);
+    }
+};
+class HearsTriggerExit : public Behaviour {
+public:
+    void OnTriggerExit2D(Collider2D& other) override {
+        physicstest::Events().push_back("trigger-exit " + other.gameObject()->name);
+    }
+};
+class InheritedLog : public ContactLog {};
+
+TEST_F(ContactTest, BehavioursDefiningOnlySomeContactCallbacksHearThose) {
+    Ground();
+    GameObject* ball = Make("ball", {0, 1});
+    Body(ball, RigidbodyType2D::Dynamic);
+    Circle(ball, 0.25f);
+    ball->AddComponent<HearsCollisionEnter>();
+    ball->AddComponent<InheritedLog>();
+    GameObject* zone = Make("zone", {0, 0.25f});
+    Box(zone, {0.5f, 0.5f}, true);
+    Steps(60);
+    EXPECT_EQ(Take(), (Events{"ball trigger-enter zone", "enter ground", "ball collision-enter ground"}));
+    ball->AddComponent<HearsTriggerExit>();
+    ball->transform()->SetPosition(Vector2(5, 5));
+    Steps(1);
+    EXPECT_EQ(Take(), (Events{"ball collision-exit ground", "ball trigger-exit zone", "trigger-exit zone"}));
+}
+
 }  // namespace
