@@ -17,9 +17,12 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AdNetworkService.h"
+#include "platform/services/ServiceThread.h"
 #include "platform/services/ServicesConfig.h"
 #include "platform/storage/AppDataFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "tools/levelcheck/Processes.h"
 
 namespace levelcheck {
 
@@ -89,9 +92,20 @@ LevelSession::LevelSession(const SessionOptions& options, const std::string& dat
     });
     // The store is opened here, so that every run forked from this process starts with it.
     DataPlayer::GetLevelIndex();
+    // The ad networks' and the services' threads run callbacks that take locks (the networks', the
+    // log's); a fork in the middle of one would leave the child waiting on it for ever. Only this
+    // thread posts to them, so once both are idle they stay idle until the fork. A network's
+    // callback may hand work to the service thread and back, hence the second round.
+    SetBeforeFork([] {
+        for (int round = 0; round < 2; ++round) {
+            engine::AdNetworkService::WaitIdle();
+            engine::ServiceThread::WaitIdle();
+        }
+    });
 }
 
 LevelSession::~LevelSession() {
+    SetBeforeFork(nullptr);
     IW_GameUIControl::onLevelDecided.Clear();
     _runtime.reset();
     engine::KeyValueStore::CloseDefault();

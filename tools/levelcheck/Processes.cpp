@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace levelcheck {
 
@@ -65,7 +66,16 @@ int WaitFor(pid_t pid) {
     _exit(code);
 }
 
+std::function<void()>& BeforeFork() {
+    static std::function<void()> settle;
+    return settle;
+}
+
 }  // namespace
+
+void SetBeforeFork(std::function<void()> settle) {
+    BeforeFork() = std::move(settle);
+}
 
 ChildOutcome RunInChild(const std::function<std::string()>& work) {
     ChildOutcome outcome;
@@ -74,6 +84,7 @@ ChildOutcome RunInChild(const std::function<std::string()>& work) {
         outcome.failure = std::string("no pipe: ") + std::strerror(errno);
         return outcome;
     }
+    if (BeforeFork()) BeforeFork()();
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0) {
@@ -132,6 +143,7 @@ void RunWorkers(int workers, const std::vector<int>& items, const std::function<
     for (int w = 0; w < workers; ++w) {
         int fds[2];
         if (pipe(fds) != 0) break;
+        if (BeforeFork()) BeforeFork()();
         const pid_t pid = fork();
         if (pid < 0) {
             close(fds[0]);

@@ -15,6 +15,10 @@ struct ChildOutcome {
     std::string failure;  // why not, when !ok ("killed by signal 6", ...)
 };
 
+// Called before every fork: the process's other threads must be made to hold no lock by then, or
+// the child, which has only the forking thread, waits forever on a lock that nobody will release.
+void SetBeforeFork(std::function<void()> settle);
+
 // Runs `work` in a child forked from this process and hands back what it returned.
 ChildOutcome RunInChild(const std::function<std::string()>& work);
 
