@@ -19,11 +19,16 @@ struct CallbackThread::Worker {
     std::condition_variable idle;
     std::deque<std::function<void()>> jobs;
     bool running = false;
+    bool started = false;
     bool stopping = false;
     std::thread::id id;
 
     static void Run(const std::shared_ptr<Worker>& self) {
         std::unique_lock lock(self->mutex);
+        // Idle means started too: a thread still starting up is still allocating, and a process
+        // forked then would inherit the allocator's lock held.
+        self->started = true;
+        self->idle.notify_all();
         for (;;) {
             self->wake.wait(lock, [&] { return !self->jobs.empty() || self->stopping; });
             if (self->jobs.empty()) {
@@ -77,7 +82,7 @@ void CallbackThread::Post(std::function<void()> job) {
 
 void CallbackThread::WaitIdle() {
     std::unique_lock lock(_worker->mutex);
-    _worker->idle.wait(lock, [this] { return _worker->jobs.empty() && !_worker->running; });
+    _worker->idle.wait(lock, [this] { return _worker->started && _worker->jobs.empty() && !_worker->running; });
 }
 
 bool CallbackThread::IsCurrent() const {

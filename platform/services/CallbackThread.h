@@ -19,7 +19,8 @@ public:
 
     // Any thread.
     void Post(std::function<void()> job);
-    // Blocks until every job posted so far, and every job those post, has run. Not from this thread.
+    // Blocks until the thread has started and every job posted so far, and every job those post, has
+    // run. Not from this thread.
     void WaitIdle();
     bool IsCurrent() const;
     const std::string& Name() const;

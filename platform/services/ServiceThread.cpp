@@ -31,7 +31,7 @@ public:
 
     void WaitIdle() {
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return _jobs.empty() && !_running; });
+        _idle.wait(lock, [this] { return _started && _jobs.empty() && !_running; });
     }
 
     bool IsWorker() const { return std::this_thread::get_id() == _id; }
@@ -39,6 +39,10 @@ public:
 private:
     void Run() {
         std::unique_lock lock(_mutex);
+        // Idle means started too: a thread still starting up is still allocating, and a process
+        // forked then would inherit the allocator's lock held.
+        _started = true;
+        _idle.notify_all();
         for (;;) {
             _wake.wait(lock, [this] { return !_jobs.empty(); });
             std::function<void()> job = std::move(_jobs.front());
@@ -63,6 +67,7 @@ private:
     std::condition_variable _idle;
     std::deque<std::function<void()>> _jobs;
     bool _running = false;
+    bool _started = false;
     std::thread::id _id;
     std::thread _thread;
 };

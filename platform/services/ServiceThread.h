@@ -13,8 +13,8 @@ public:
 
     // Any thread. The thread is started on first use and lives for the process.
     static void Post(std::function<void()> job);
-    // Blocks until every job posted so far (and every job those post) has run. Not from the service
-    // thread itself. Tests use it to reach a settled state.
+    // Blocks until the thread has started and every job posted so far (and every job those post) has
+    // run. Not from the service thread itself. Tests use it to reach a settled state.
     static void WaitIdle();
     static bool IsServiceThread();
 };
