@@ -1,6 +1,8 @@
 #include "InkwardProcess.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +16,15 @@ namespace apptest {
 
 namespace {
 
-constexpr uid_t NOBODY = 65534;
+// As root, a run gives up the powers that pass over file permissions, in the bounding set so that
+// they stay given up in the program it starts; its files and folders then hold for it as for any
+// owner. (Becoming another user instead would lock it out of a build under a private folder.)
+bool GiveUpPowerOverFilePermissions() {
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        if (::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0) != 0) return false;
+    return true;
+}
+
 constexpr double LONGEST_RUN_SECONDS = 60;
 
 std::string ReadFile(const std::string& path) {
@@ -42,7 +52,7 @@ RunResult RunInkward(const std::vector<std::string>& args, const std::string& sc
         if (out < 0 || err < 0) ::_exit(120);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        if (options.asOrdinaryUser && ::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0))
+        if (options.asOrdinaryUser && ::geteuid() == 0 && !GiveUpPowerOverFilePermissions())
             ::_exit(COULD_NOT_DROP_PRIVILEGES);
         ::execv(argv[0], argv.data());
         ::_exit(122);

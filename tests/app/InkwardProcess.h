@@ -16,6 +16,7 @@ struct RunResult {
 };
 
 struct RunOptions {
+    // File permissions hold for the run as for an ordinary user (root gives up passing over them).
     bool asOrdinaryUser = false;
     // Killed with SIGKILL after this many seconds (0: waits for the end, up to a minute).
     double killAfterSeconds = 0;
@@ -25,7 +26,7 @@ struct RunOptions {
 RunResult RunInkward(const std::vector<std::string>& args, const std::string& scratchFolder,
                      const RunOptions& options = {});
 
-// The exit code of a child that could not become an ordinary user.
+// The exit code of a child that could not give up its power over file permissions.
 constexpr int COULD_NOT_DROP_PRIVILEGES = 121;
 
 }  // namespace apptest
