@@ -37,7 +37,7 @@ struct EngineConfig {
 
 // Objects built from data but not yet in the world: pre-order, root first.
 struct ObjectBundle {
-    std::vector<std::unique_ptr<GameObject>> objects;
+    PooledVector<std::unique_ptr<GameObject>> objects;
     GameObject* root() const { return objects.empty() ? nullptr : objects.front().get(); }
 };
 

@@ -216,6 +216,33 @@ TEST_F(DataLoadingTest, EveryCopyOfATemplateRefersWithinItselfAndALaterFaultName
         << text;
 }
 
+TEST_F(DataLoadingTest, ACopyMadeInTheMemoryOfADestroyedOneIsStillANewObject) {
+    dir.Write("resources/fx/drop.json",
+              R"({"root": {"name": "Drop", "components": [{"type": "Everything", "count": 3, "peer": {"ref": "."}}]}})");
+    auto drop = Resources::Load("fx/drop");
+    ASSERT_TRUE(drop);
+    GameObject* first = Instantiate(*drop);
+    auto* e = first->GetComponent<Everything>();
+    e->count = 99;
+    e->label = "changed while alive";
+    const int firstId = e->GetInstanceID();
+    Ref<Everything> old = e;
+    eng->Destroy(first);
+    eng->Frame(0.02f);
+    EXPECT_EQ(old.Get(), nullptr);
+
+    GameObject* second = Instantiate(*drop);
+    auto* fresh = second->GetComponent<Everything>();
+    EXPECT_EQ(static_cast<void*>(fresh), static_cast<void*>(e)) << "the memory of the destroyed one is used again";
+    EXPECT_EQ(old.Get(), nullptr) << "a reference to the destroyed object stays null";
+    EXPECT_EQ(Ref<Everything>(fresh).Get(), fresh);
+    EXPECT_NE(fresh->GetInstanceID(), firstId);
+    EXPECT_EQ(fresh->count, 3);
+    EXPECT_EQ(fresh->label, "");
+    EXPECT_EQ(fresh->peer.Get(), fresh);
+    EXPECT_EQ(fresh->validated, 1);
+}
+
 struct BadFile {
     const char* label;
     std::string content;
