@@ -56,7 +56,7 @@ Survey Play() {
     const char* sites = std::getenv("INKWARD_BENCH_ALLOCATION_SITES");
     const bool traceSites = sites && *sites && *sites != '0';
     for (int level : ExistingLevels()) survey.levels.push_back(PlayOnce(level, traceSites));
-    if (traceSites) PrintAllocationSites(stderr, 40);
+    if (traceSites) PrintAllocationSites(stderr, 150);
     std::vector<const LevelFacts*> played;
     for (const LevelFacts& f : survey.levels)
         if (f.played) played.push_back(&f);

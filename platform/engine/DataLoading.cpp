@@ -65,12 +65,14 @@ bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
 }  // namespace
 
 struct DataBuilder {
+    // `path` holds the parent's path on entry and on return; the object's own is built in it.
     static bool BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
-                            const std::string& parentPath, int depth = 0);
+                            std::string& path, int depth = 0);
 };
 
 bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
-                              const std::string& parentPath, int depth) {
+                              std::string& path, int depth) {
+    const std::string& parentPath = path;
     if (!j.is_object()) {
         ctx.objectPath = parentPath;
         ctx.component.clear();
@@ -86,15 +88,24 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         ctx.field.clear();
         return false;
     }
-    std::string name = "GameObject";
+    static const std::string s_defaultName = "GameObject";
+    const std::string* namePtr = &s_defaultName;
     if (j.contains("name")) {
         if (!j["name"].is_string()) {
             ctx.Fail("an object's name must be a text");
             return false;
         }
-        name = j["name"].get<std::string>();
+        namePtr = &j["name"].get_ref<const std::string&>();
     }
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string& name = *namePtr;
+    // The path grows in the caller's buffer and is cut back on the way out.
+    struct CutBack {
+        std::string& path;
+        size_t size;
+        ~CutBack() { path.resize(size); }
+    } cutBack{path, path.size()};
+    if (!path.empty()) path += '/';
+    path += name;
     ctx.objectPath = path;
     ctx.component.clear();
     ctx.field.clear();
@@ -219,7 +230,7 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
                     ok = false;
                     continue;
                 }
-                const std::string typeName = cj["type"].get<std::string>();
+                const std::string& typeName = cj["type"].get_ref<const std::string&>();
                 ctx.component = typeName;
                 const TypeInfo* type = TypeRegistry::Get().Find(typeName);
                 if (!type) {
@@ -245,7 +256,10 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
             ctx.Fail("'children' must be a list");
             ok = false;
         } else {
-            for (const Json& child : children) ok = BuildObject(child, ctx, bundle, t, path, depth + 1) && ok;
+            for (const Json& child : children) {
+                ok = BuildObject(child, ctx, bundle, t, path, depth + 1) && ok;
+                ctx.objectPath = path;
+            }
         }
     }
     return ok;
@@ -253,25 +267,41 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
 
 namespace {
 
-GameObject* FindUnder(GameObject* root, const std::string& path) {
+GameObject* FindUnder(GameObject* root, std::string_view path) {
     if (path.empty() || path == ".") return root;
     if (Transform* t = root->transform()->Find(path)) return t->gameObject();
     // A path may also start with the root's own name.
-    const std::string prefix = root->name + "/";
     if (path == root->name) return root;
-    if (path.rfind(prefix, 0) == 0)
-        if (Transform* t = root->transform()->Find(path.substr(prefix.size()))) return t->gameObject();
+    const std::string_view name = root->name;
+    if (path.size() > name.size() && path.substr(0, name.size()) == name && path[name.size()] == '/')
+        if (Transform* t = root->transform()->Find(path.substr(name.size() + 1))) return t->gameObject();
     return nullptr;
 }
 
-bool Finish(LoadContext& ctx) {
-    ctx.objectPath.clear();
-    ctx.component.clear();
-    ctx.field.clear();
-    auto deferred = std::move(ctx.deferred);
-    for (auto& d : deferred) d(ctx);
-    return ctx.errors.empty();
-}
+bool Finish(LoadContext& ctx) { return ctx.RunDeferred(); }
+
+// Contexts kept for the next build, one per nesting level (a template names others, which are
+// loaded while it is read), so their strings and lists are not grown again for every shot.
+class PooledContext {
+public:
+    PooledContext() {
+        if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<LoadContext>());
+        _ctx = s_pool[s_depth++].get();
+        _ctx->Reset();
+    }
+    ~PooledContext() {
+        _ctx->Reset();
+        --s_depth;
+    }
+    PooledContext(const PooledContext&) = delete;
+    PooledContext& operator=(const PooledContext&) = delete;
+    LoadContext& operator*() const { return *_ctx; }
+
+private:
+    static thread_local inline std::vector<std::unique_ptr<LoadContext>> s_pool;
+    static thread_local inline size_t s_depth = 0;
+    LoadContext* _ctx;
+};
 
 void LogErrors(const LoadContext& ctx) {
     for (size_t i = 0; i < ctx.errors.size() && i < MAX_LOGGED_ERRORS; ++i) Log::Error(ctx.errors[i]);
@@ -306,12 +336,14 @@ std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
 }
 
 std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {
-    LoadContext ctx;
+    PooledContext pooled;
+    LoadContext& ctx = *pooled;
     ctx.file = file;
     ObjectBundle bundle;
-    DataBuilder::BuildObject(root, ctx, bundle, nullptr, "");
+    // The object path is built in the context's own (reused) string.
+    DataBuilder::BuildObject(root, ctx, bundle, nullptr, ctx.objectPath);
     GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](const std::string& path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
+    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
     if (!Finish(ctx)) {
         if (logErrors) LogErrors(ctx);
         return std::nullopt;
@@ -325,9 +357,10 @@ std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& f
     LoadContext ctx;
     ctx.file = file;
     ObjectBundle bundle;
-    DataBuilder::BuildObject(doc["root"], ctx, bundle, nullptr, "");
+    std::string path;
+    DataBuilder::BuildObject(doc["root"], ctx, bundle, nullptr, path);
     GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](const std::string& path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
+    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
     Finish(ctx);
     return ctx.errors;
 }
@@ -366,12 +399,13 @@ std::optional<std::vector<ObjectBundle>> SceneFiles::BuildJson(const Json& doc, 
     std::vector<ObjectBundle> bundles;
     for (const Json& o : doc["objects"]) {
         ObjectBundle b;
-        DataBuilder::BuildObject(o, ctx, b, nullptr, "");
+        std::string path;
+        DataBuilder::BuildObject(o, ctx, b, nullptr, path);
         if (!b.objects.empty()) bundles.push_back(std::move(b));
     }
-    ctx.resolve = [&bundles](const std::string& path) -> GameObject* {
+    ctx.resolve = [&bundles](std::string_view path) -> GameObject* {
         const size_t slash = path.find('/');
-        const std::string first = path.substr(0, slash);
+        const std::string_view first = path.substr(0, slash);
         for (auto& b : bundles) {
             if (b.root()->name != first) continue;
             if (slash == std::string::npos) return b.root();

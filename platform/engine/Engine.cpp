@@ -171,21 +171,23 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject* Engine::Adopt(ObjectBundle bundle, Transform* parent) {
     if (bundle.objects.empty()) return nullptr;
-    std::vector<GameObject*> added;
-    added.reserve(bundle.objects.size());
     GameObject* root = bundle.root();
     if (parent) root->_transform->SetParent(parent, false);
+    // The bundle's objects are the run of the object list from `first` on; objects made by their
+    // Awake are appended after it, and nothing leaves the list before the end of the frame.
+    const size_t first = _objects.size(), count = bundle.objects.size();
     for (auto& o : bundle.objects) {
-        added.push_back(o.get());
         o->_inWorld = true;
         for (auto& c : o->_components) ListForFrames(*c);
         _objects.push_back(std::move(o));
     }
-    for (GameObject* o : added) {
+    for (size_t i = first; i < first + count; ++i) {
+        GameObject* o = _objects[i].get();
         Transform* p = o->_transform->parent();
         o->_activeInHierarchy = o->_activeSelf && (!p || p->gameObject()->_activeInHierarchy);
     }
-    for (GameObject* o : added) {
+    for (size_t i = first; i < first + count && i < _objects.size(); ++i) {
+        GameObject* o = _objects[i].get();
         if (!o->_activeInHierarchy) continue;
         for (size_t k = 0; k < o->_components.size() && o->_activeInHierarchy; ++k)
             AwakeAndEnable(*o->_components[k]);
@@ -296,8 +298,12 @@ void Engine::ProcessDelayedDestroys() {
 void Engine::ProcessDestroyed() {
     while (_anyDestroyMarked) {
         _anyDestroyMarked = false;
-        std::vector<GameObject*> dying;
-        std::vector<Component*> dyingComponents;
+        // Lists kept from frame to frame (taken out while in use, so a nested call is safe), so
+        // a frame in which shots and drops die allocates nothing for them.
+        std::vector<GameObject*> dying = std::move(_dyingScratch);
+        std::vector<Component*> dyingComponents = std::move(_dyingComponentsScratch);
+        dying.clear();
+        dyingComponents.clear();
         for (auto& o : _objects) {
             if (o->_destroyMarked) {
                 dying.push_back(o.get());
@@ -338,14 +344,19 @@ void Engine::ProcessDestroyed() {
         }
         if (!dying.empty()) {
             // Children before parents, so no destructor sees a parent already freed.
-            std::vector<std::unique_ptr<GameObject>> freed;
+            std::vector<std::unique_ptr<GameObject>> freed = std::move(_freedScratch);
+            freed.clear();
             std::erase_if(_objects, [&freed](std::unique_ptr<GameObject>& o) {
                 if (!o->_destroyMarked) return false;
                 freed.push_back(std::move(o));
                 return true;
             });
             for (auto it = freed.rbegin(); it != freed.rend(); ++it) it->reset();
+            freed.clear();
+            _freedScratch = std::move(freed);
         }
+        _dyingScratch = std::move(dying);
+        _dyingComponentsScratch = std::move(dyingComponents);
     }
 }
 

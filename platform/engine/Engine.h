@@ -37,7 +37,7 @@ struct EngineConfig {
 
 // Objects built from data but not yet in the world: pre-order, root first.
 struct ObjectBundle {
-    std::vector<std::unique_ptr<GameObject>> objects;
+    PooledVector<std::unique_ptr<GameObject>> objects;
     GameObject* root() const { return objects.empty() ? nullptr : objects.front().get(); }
 };
 
@@ -164,6 +164,9 @@ private:
     struct DelayedDestroy { Ref<GameObject> object; double at; };
     std::vector<DelayedDestroy> _delayedDestroys;
     bool _anyDestroyMarked = false;
+    std::vector<GameObject*> _dyingScratch;
+    std::vector<Component*> _dyingComponentsScratch;
+    std::vector<std::unique_ptr<GameObject>> _freedScratch;
     RoutineScheduler _routines;
     std::string _sceneName;
     std::string _pendingScene;

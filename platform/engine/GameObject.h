@@ -75,7 +75,7 @@ public:
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    const PooledVector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // First active object with this name, in creation order.
     static GameObject* Find(const std::string& name);
@@ -95,7 +95,7 @@ private:
     void OnParentChanged();
 
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    PooledVector<std::unique_ptr<Component>> _components;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -3,8 +3,12 @@
 // freed memory.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
+
+#include "platform/engine/ObjectMemory.h"
 
 namespace engine {
 
@@ -14,10 +18,19 @@ struct LifeToken {
 
 class Object {
 public:
-    Object() : _life(std::make_shared<LifeToken>()) {}
+    Object() : _life(std::allocate_shared<LifeToken>(PooledAllocator<LifeToken>())) {}
     virtual ~Object() { _life->alive = false; }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Objects come and go by the hundred while hazards run: their memory is kept for the next.
+    static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
+    // Over-aligned objects (none today) go to the heap as usual.
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     const std::shared_ptr<LifeToken>& Life() const { return _life; }
     int GetInstanceID() const { return _id; }

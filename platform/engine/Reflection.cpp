@@ -22,11 +22,71 @@ void LoadContext::FailAt(const std::string& where, const std::string& problem) {
 }
 
 std::string LoadContext::Where() const {
-    std::string w = file.empty() ? std::string("<data>") : file;
-    if (!objectPath.empty()) w += ": object '" + ShortText(objectPath, 2 * MAX_NAME_CHARS) + "'";
-    if (!component.empty()) w += ", component '" + ShortText(component, MAX_NAME_CHARS) + "'";
-    if (!field.empty()) w += ", field '" + ShortText(field, MAX_NAME_CHARS) + "'";
+    std::string w;
+    WhereInto(w);
     return w;
+}
+
+void LoadContext::WhereInto(std::string& w) const {
+    // Names short enough to stand as they are are appended in place: no temporary texts.
+    auto put = [&w](const std::string& name, size_t limit) {
+        if (name.size() <= limit) w += name;
+        else w += ShortText(name, limit);
+    };
+    w.clear();
+    if (file.empty()) w += "<data>";
+    else w += file;
+    if (!objectPath.empty()) {
+        w += ": object '";
+        put(objectPath, 2 * MAX_NAME_CHARS);
+        w += '\'';
+    }
+    if (!component.empty()) {
+        w += ", component '";
+        put(component, MAX_NAME_CHARS);
+        w += '\'';
+    }
+    if (!field.empty()) {
+        w += ", field '";
+        put(field, MAX_NAME_CHARS);
+        w += '\'';
+    }
+}
+
+std::size_t LoadContext::KeepPlace() {
+    if (placeCount == places.size()) places.emplace_back();
+    WhereInto(places[placeCount]);
+    return placeCount++;
+}
+
+bool LoadContext::RunDeferred() {
+    objectPath.clear();
+    component.clear();
+    field.clear();
+    auto calls = std::move(deferred);
+    deferred.clear();
+    size_t call = 0;
+    for (size_t r = 0; r < deferredRefs.size(); ++r) {
+        const DeferredRef d = deferredRefs[r];
+        for (; call < d.before && call < calls.size(); ++call) calls[call](*this);
+        d.resolve(*this, d.target, d.path, places[d.place]);
+    }
+    for (; call < calls.size(); ++call) calls[call](*this);
+    deferredRefs.clear();
+    placeCount = 0;
+    return errors.empty();
+}
+
+void LoadContext::Reset() {
+    file.clear();
+    objectPath.clear();
+    component.clear();
+    field.clear();
+    errors.clear();
+    deferred.clear();
+    resolve = nullptr;
+    deferredRefs.clear();
+    placeCount = 0;
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
@@ -276,6 +336,15 @@ bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx) {
         return false;
     }
     path = j["ref"].get<std::string>();
+    return true;
+}
+
+bool ReadRefPathView(const Json& j, std::string_view& path, LoadContext& ctx) {
+    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1) {
+        ctx.Fail("expected a reference {\"ref\": \"Path/To/Object\"} or null, got " + JsonExcerpt(j));
+        return false;
+    }
+    path = j["ref"].get_ref<const std::string&>();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -33,12 +34,35 @@ struct LoadContext {
     std::string field;
     std::vector<std::string> errors;
     std::vector<std::function<void(LoadContext&)>> deferred;
-    std::function<GameObject*(const std::string&)> resolve;
+    std::function<GameObject*(std::string_view)> resolve;
+
+    // A reference field resolved once the whole tree exists. Templates are built again for every
+    // shot and rain drop, so this is kept without a std::function or copies of its texts: the path
+    // points into the data, which outlives the build, and the place is one of `places`, strings a
+    // reused context keeps from build to build.
+    struct DeferredRef {
+        void (*resolve)(LoadContext&, void* target, std::string_view path, const std::string& where);
+        void* target;
+        std::string_view path;
+        std::size_t place;
+        // How many `deferred` calls were made before it: everything runs in the order it was made.
+        std::size_t before;
+    };
+    std::vector<DeferredRef> deferredRefs;
+    std::vector<std::string> places;
+    std::size_t placeCount = 0;
 
     void Fail(const std::string& problem);
     // For checks made after the tree is built, at a place kept from Where() earlier.
     void FailAt(const std::string& where, const std::string& problem);
     std::string Where() const;
+    void WhereInto(std::string& out) const;
+    // Keeps Where() in `places` (reusing its strings) and returns its index.
+    std::size_t KeepPlace();
+    // Runs the deferred work (references, calls) in the order it was made; true without errors.
+    bool RunDeferred();
+    // Empty for the next build; strings and lists keep what they have grown to.
+    void Reset();
 };
 
 // Bounds on what data may set in a numeric field: every number (each part of a vector, each element
@@ -187,6 +211,8 @@ struct FieldCodec<std::vector<T>> {
 // Object, transform and component references: {"ref": "Path/From/Root"}; null leaves them unset.
 namespace detail {
 bool ReadRefPath(const Json& j, std::string& path, LoadContext& ctx);
+// The path inside `j`, which must outlive its use.
+bool ReadRefPathView(const Json& j, std::string_view& path, LoadContext& ctx);
 void FailOutOfRange(LoadContext& ctx, double value, const FieldLimits& limits);
 void FailTooMany(LoadContext& ctx, std::size_t count, const FieldLimits& limits);
 
@@ -219,33 +245,34 @@ bool WithinLimits(const M& value, const FieldLimits& limits, LoadContext& ctx) {
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
+    static void Resolve(LoadContext& c, void* target, std::string_view path, const std::string& where) {
+        auto* out = static_cast<Ref<T>*>(target);
+        GameObject* go = c.resolve ? c.resolve(path) : nullptr;
+        if (!go) {
+            c.FailAt(where, "reference '" + std::string(path) + "' names no object in this file");
+            return;
+        }
+        if constexpr (std::is_same_v<T, GameObject>) {
+            *out = go;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            *out = go->transform();
+        } else {
+            T* comp = go->GetComponent<T>();
+            if (!comp) {
+                c.FailAt(where, "object '" + std::string(path) + "' has no component of the referenced type");
+                return;
+            }
+            *out = comp;
+        }
+    }
     static bool Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out.Reset();
             return true;
         }
-        std::string path;
-        if (!detail::ReadRefPath(j, path, ctx)) return false;
-        Ref<T>* target = &out;
-        ctx.deferred.push_back([target, path, where = ctx.Where()](LoadContext& c) {
-            GameObject* go = c.resolve ? c.resolve(path) : nullptr;
-            if (!go) {
-                c.FailAt(where, "reference '" + path + "' names no object in this file");
-                return;
-            }
-            if constexpr (std::is_same_v<T, GameObject>) {
-                *target = go;
-            } else if constexpr (std::is_same_v<T, Transform>) {
-                *target = go->transform();
-            } else {
-                T* comp = go->GetComponent<T>();
-                if (!comp) {
-                    c.FailAt(where, "object '" + path + "' has no component of the referenced type");
-                    return;
-                }
-                *target = comp;
-            }
-        });
+        std::string_view path;
+        if (!detail::ReadRefPathView(j, path, ctx)) return false;
+        ctx.deferredRefs.push_back({&Resolve, &out, path, ctx.KeepPlace(), ctx.deferred.size()});
         return true;
     }
 };

@@ -80,8 +80,8 @@ private:
     Rigidbody2D* _attachedBody = nullptr;
     b2Body* _host = nullptr;     // the Box2D body carrying the fixtures
     b2Body* _ownBody = nullptr;  // a static body of its own when no Rigidbody2D carries it
-    std::vector<b2Fixture*> _fixtures;
-    std::vector<int> _pairs;     // contact pairs this collider is part of
+    PooledVector<b2Fixture*> _fixtures;
+    PooledVector<int> _pairs;    // contact pairs this collider is part of
     ShapeFrame _frame;
     uint32_t _stamp = 0;         // transform stamp the frame was last checked at
     bool _inWorld = false;

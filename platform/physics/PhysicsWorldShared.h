@@ -20,15 +20,15 @@ inline Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
 
 inline Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-template <typename T>
-void EraseValue(std::vector<T*>& v, T* value) {
+template <typename T, typename A>
+void EraseValue(std::vector<T*, A>& v, T* value) {
     auto it = std::find(v.begin(), v.end(), value);
     if (it != v.end()) v.erase(it);
 }
 
 // Order is not kept: the last element takes the removed one's place.
-template <typename T>
-void SwapErase(std::vector<T>& v, const T& value) {
+template <typename T, typename A>
+void SwapErase(std::vector<T, A>& v, const T& value) {
     auto it = std::find(v.begin(), v.end(), value);
     if (it == v.end()) return;
     *it = v.back();

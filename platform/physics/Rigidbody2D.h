@@ -117,8 +117,8 @@ private:
     float _angularVelocity = 0;  // degrees per second
 
     b2Body* _body = nullptr;
-    std::vector<Collider2D*> _colliders;       // every collider it carries
-    std::vector<Collider2D*> _childColliders;  // those on other (descendant) objects
+    PooledVector<Collider2D*> _colliders;       // every collider it carries
+    PooledVector<Collider2D*> _childColliders;  // those on other (descendant) objects
     uint32_t _stamp = 0;                       // transform stamp after the last push or pull
     Vector2 _builtScale{1, 1};
     Vector2 _pulledPosition;

@@ -21,6 +21,12 @@ struct Affine2 {
     }
     // Scale first, then rotation, then translation: how a transform places its object.
     static Affine2 TRS(Vector2 position, float degrees, Vector2 scale) {
+        // Most UI and sprites are unrotated: the same products as below with cos 0 = 1, sin 0 = 0,
+        // without the trigonometry.
+        if (degrees == 0 && !std::signbit(degrees)) {
+            constexpr float cs = 1, sn = 0;
+            return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
+        }
         const float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
         return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, position.x, position.y};
     }

@@ -24,7 +24,7 @@ bool FieldCodec<SpriteRef>::Read(const Json& j, SpriteRef& out, LoadContext& ctx
         ctx.Fail("expected a sprite name, got " + JsonExcerpt(j));
         return false;
     }
-    const std::string name = j.get<std::string>();
+    const std::string& name = j.get_ref<const std::string&>();
     if (name.empty()) {
         out = SpriteRef();
         return true;

@@ -48,7 +48,7 @@ void HitTree(const RectTransform& rt, const RectTransform::Layout& layout, bool 
         if (layout.rect.Contains(layout.toScreen.Inverse().Apply(screen))) out.push_back({g, depth});
     }
     for (const Transform* child : rt.children())
-        if (const auto* c = dynamic_cast<const RectTransform*>(child))
+        if (const auto* c = dynamic_cast<const RectTransform*>(child); c && c->gameObject()->activeInHierarchy())
             HitTree(*c, c->ChildLayout(layout, false), blocks, screen, depth, out);
 }
 
@@ -70,14 +70,35 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Canvas::LayoutKey Canvas::CurrentLayoutKey() const {
+    LayoutKey key;
+    key.width = Screen::width();
+    key.height = Screen::height();
+    key.scaler = gameObject()->GetComponent<CanvasScaler>();
+    if (key.scaler) {
+        key.scalerEnabled = key.scaler->enabled();
+        key.scaleMode = static_cast<int>(key.scaler->uiScaleMode);
+        key.referenceResolution = key.scaler->referenceResolution;
+        key.matchWidthOrHeight = key.scaler->matchWidthOrHeight;
+        key.constantScale = key.scaler->scaleFactor;
+    }
+    if (const auto* rt = dynamic_cast<const RectTransform*>(transform())) key.pivot = rt->pivot;
+    return key;
+}
+
 RectTransform::Layout Canvas::RootLayout() const {
+    const LayoutKey key = CurrentLayoutKey();
+    if (_layoutValid && key == _layoutKey) return _layout;
     const float s = scaleFactor();
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     Vector2 pivot(0.5f, 0.5f);
     if (const auto* rt = dynamic_cast<const RectTransform*>(transform())) pivot = rt->pivot;
     const Vector2 size(w / s, h / s);
-    return {Affine2::Translation({pivot.x * w, pivot.y * h}) * Affine2::Scale({s, s}),
-            {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
+    _layout = {Affine2::Translation({pivot.x * w, pivot.y * h}) * Affine2::Scale({s, s}),
+               {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
+    _layoutKey = key;
+    _layoutValid = true;
+    return _layout;
 }
 
 void Canvas::DrawOverlay(Painter& painter) {

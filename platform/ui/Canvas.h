@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class CanvasScaler;
 class Graphic;
 
 class Canvas : public Behaviour, public ScreenOverlay {
@@ -41,6 +42,22 @@ public:
     void OnDisable() override;
 
 private:
+    // The root layout is asked for by every draw and every pointer query but changes only with the
+    // screen, the scaler's settings or the pivot: kept with what it was computed from.
+    struct LayoutKey {
+        int width = -1, height = -1;
+        const CanvasScaler* scaler = nullptr;
+        bool scalerEnabled = false;
+        int scaleMode = 0;
+        Vector2 referenceResolution, pivot;
+        float matchWidthOrHeight = 0, constantScale = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey CurrentLayoutKey() const;
+    mutable LayoutKey _layoutKey;
+    mutable RectTransform::Layout _layout;
+    mutable bool _layoutValid = false;
+
     static inline std::vector<Canvas*> s_enabled;
 };
 

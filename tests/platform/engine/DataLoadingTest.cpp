@@ -180,6 +180,69 @@ TEST_F(DataLoadingTest, NamedTemplatesLoadWithTheDataEvenWhenTheyNameThemselves)
     EXPECT_EQ(again->name, "Echo");
 }
 
+TEST_F(DataLoadingTest, EveryCopyOfATemplateRefersWithinItselfAndALaterFaultNamesItsOwnPlace) {
+    // Copies are built one after another with reused build state: each must resolve into its own
+    // tree, and a fault after them must not show a place left over from them.
+    dir.Write("resources/fx/pair.json", R"({"root": {"name": "Pair", "components": [
+        {"type": "Everything", "target": {"ref": "Left/Deep"}, "list": [{"ref": "."}, {"ref": "Pair/Right"}]}],
+        "children": [{"name": "Left", "children": [{"name": "Deep"}]}, {"name": "Right",
+            "components": [{"type": "Everything", "peer": {"ref": "."}, "anchor": {"ref": "Left"}}]}]}})");
+    auto pair = Resources::Load("fx/pair");
+    ASSERT_TRUE(pair);
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 3; ++i) copies.push_back(Instantiate(*pair));
+    for (GameObject* copy : copies) {
+        ASSERT_NE(copy, nullptr);
+        auto* e = copy->GetComponent<Everything>();
+        Transform* right = copy->transform()->Find("Right");
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(e->target.Get(), copy->transform()->Find("Left/Deep")->gameObject());
+        ASSERT_EQ(e->list.size(), 2u);
+        EXPECT_EQ(e->list[0].Get(), copy);
+        EXPECT_EQ(e->list[1].Get(), right->gameObject());
+        auto* r = right->gameObject()->GetComponent<Everything>();
+        EXPECT_EQ(r->peer.Get(), e);  // paths are read from the template's root
+        EXPECT_EQ(r->anchor.Get(), copy->transform()->Find("Left"));
+    }
+    dir.Write("resources/bad/short.json", R"({"root": {"name": "B", "children": [{"name": "C",
+        "components": [{"type": "Everything", "peer": {"ref": "C"}, "target": {"ref": "Ghost"}}]}]}})");
+    LogCapture log;
+    EXPECT_EQ(Resources::Load("bad/short"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    const std::string& text = log.Lines().front().text;
+    EXPECT_NE(text.find("short.json: object 'B/C', component 'Everything', field 'target': reference 'Ghost' "
+                        "names no object in this file"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(DataLoadingTest, ACopyMadeInTheMemoryOfADestroyedOneIsStillANewObject) {
+    dir.Write("resources/fx/drop.json",
+              R"({"root": {"name": "Drop", "components": [{"type": "Everything", "count": 3, "peer": {"ref": "."}}]}})");
+    auto drop = Resources::Load("fx/drop");
+    ASSERT_TRUE(drop);
+    GameObject* first = Instantiate(*drop);
+    auto* e = first->GetComponent<Everything>();
+    e->count = 99;
+    e->label = "changed while alive";
+    const int firstId = e->GetInstanceID();
+    Ref<Everything> old = e;
+    eng->Destroy(first);
+    eng->Frame(0.02f);
+    EXPECT_EQ(old.Get(), nullptr);
+
+    GameObject* second = Instantiate(*drop);
+    auto* fresh = second->GetComponent<Everything>();
+    EXPECT_EQ(static_cast<void*>(fresh), static_cast<void*>(e)) << "the memory of the destroyed one is used again";
+    EXPECT_EQ(old.Get(), nullptr) << "a reference to the destroyed object stays null";
+    EXPECT_EQ(Ref<Everything>(fresh).Get(), fresh);
+    EXPECT_NE(fresh->GetInstanceID(), firstId);
+    EXPECT_EQ(fresh->count, 3);
+    EXPECT_EQ(fresh->label, "");
+    EXPECT_EQ(fresh->peer.Get(), fresh);
+    EXPECT_EQ(fresh->validated, 1);
+}
+
 struct BadFile {
     const char* label;
     std::string content;

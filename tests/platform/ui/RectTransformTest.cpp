@@ -65,6 +65,30 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceLayoutToTheScreen) {
     }
 }
 
+TEST_F(RectTransformTest, LayoutFollowsEveryChangeToTheScreenTheScalerAndThePivot) {
+    // Asked for again after each change, as drawing and pointer queries do every frame.
+    Screen::SetResolution(1080, 1920);
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* box = Element("box", canvas->transform(), {0, 0}, {200, 100});
+    auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>();
+    ExpectRect(box->GetScreenRect(), {440, 910, 200, 100}, "reference screen");
+    Screen::SetResolution(540, 960);
+    ExpectRect(box->GetScreenRect(), {220, 455, 100, 50}, "half-size screen");
+    Screen::SetResolution(540, 1920);
+    ExpectRect(box->GetScreenRect(), {220, 935, 100, 50}, "narrow screen, matching width");
+    scaler->matchWidthOrHeight = 1;
+    ExpectRect(box->GetScreenRect(), {170, 910, 200, 100}, "narrow screen, matching height");
+    scaler->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+    scaler->scaleFactor = 2;
+    ExpectRect(box->GetScreenRect(), {70, 860, 400, 200}, "constant pixel size 2");
+    scaler->SetEnabled(false);
+    ExpectRect(box->GetScreenRect(), {170, 910, 200, 100}, "scaler off");
+    static_cast<RectTransform*>(canvas->transform())->pivot = {0, 0};
+    ExpectRect(box->GetScreenRect(), {170, 910, 200, 100}, "pivot moved (the canvas still covers the screen)");
+    Screen::SetResolution(1080, 1920);
+    ExpectRect(box->GetScreenRect(), {440, 910, 200, 100}, "back on the reference screen");
+}
+
 TEST_F(RectTransformTest, ChildrenFollowTheirParentsRectScaleAndRotation) {
     Screen::SetResolution(1080, 1920);
     Canvas* canvas = MakeCanvas("Canvas");
