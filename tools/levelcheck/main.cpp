@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,16 +49,6 @@ struct Options {
     std::optional<std::vector<Vector2>> stroke;
     std::string levelFile, designList, assetsDir = INKWARD_ASSETS_DIR;
 };
-
-bool ParseRange(const std::string& text, std::vector<int>& out) {
-    static const std::regex range(R"((\d+)(?:-(\d+))?)");
-    std::smatch m;
-    if (!std::regex_match(text, m, range)) return false;
-    const int from = std::stoi(m[1]), to = m[2].matched ? std::stoi(m[2]) : from;
-    if (from < 1 || to < from) return false;
-    for (int level = from; level <= to; ++level) out.push_back(level);
-    return true;
-}
 
 std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     Options o;
@@ -119,14 +108,13 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
             if (!value(o.designList)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return std::nullopt;
-        } else if (!a.empty() && a[0] != '-' && ParseRange(a, o.levels)) {
+        } else if (!a.empty() && a[0] != '-' && ParseLevelRange(a, o.levels)) {
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
-    std::sort(o.levels.begin(), o.levels.end());
-    o.levels.erase(std::unique(o.levels.begin(), o.levels.end()), o.levels.end());
+    SortLevels(o.levels);
     if (!o.levelFile.empty()) {
         if (o.levels.size() > 1) {
             error = "--level-file plays one level: give at most one level number";

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,16 +44,6 @@ struct Options {
     std::string out = "gallery", levelFile, assetsDir = INKWARD_ASSETS_DIR;
     int width = 540, columns = 10, jobs = 0;
 };
-
-bool ParseRange(const std::string& text, std::vector<int>& out) {
-    static const std::regex range(R"((\d+)(?:-(\d+))?)");
-    std::smatch m;
-    if (!std::regex_match(text, m, range)) return false;
-    const int from = std::stoi(m[1]), to = m[2].matched ? std::stoi(m[2]) : from;
-    if (from < 1 || to < from) return false;
-    for (int level = from; level <= to; ++level) out.push_back(level);
-    return true;
-}
 
 bool ParseCount(const std::string& text, int low, int& out) {
     char* end = nullptr;
@@ -96,14 +85,13 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
         } else if (a == "--assets") {
             if (!(v = value())) return std::nullopt;
             o.assetsDir = *v;
-        } else if (!a.empty() && a[0] != '-' && ParseRange(a, o.levels)) {
+        } else if (!a.empty() && a[0] != '-' && ParseLevelRange(a, o.levels)) {
         } else {
             error = "unknown argument \"" + a + "\"";
             return std::nullopt;
         }
     }
-    std::sort(o.levels.begin(), o.levels.end());
-    o.levels.erase(std::unique(o.levels.begin(), o.levels.end()), o.levels.end());
+    SortLevels(o.levels);
     if (!o.levelFile.empty()) {
         if (o.levels.size() > 1) {
             error = "--level-file is one level: give at most one level number";
