@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "game/core/DataPlayer.h"
+#include "game/core/LevelRandom.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -34,6 +35,10 @@ int IW_GameManager::PlayableStoredLevel() {
 
 void IW_GameManager::Awake() {
     lastBuilt = {};
+    // Every level, and every replay of it, draws the same random numbers whatever was played
+    // before: a line that holds once holds again, and the guide line a hint draws wins as it did
+    // when the level was checked.
+    LevelRandom::Restart();
     if (!levelFileOverride.empty()) {
         auto templ = engine::Resources::LoadFile(levelFileOverride);
         if (!templ || !engine::Instantiate(*templ))

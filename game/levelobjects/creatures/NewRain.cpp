@@ -2,7 +2,7 @@
 // about as long whatever the time scale while its rhythm follows the game.
 #include "game/levelobjects/creatures/NewRain.h"
 
-#include "game/levelobjects/common/LevelRandom.h"
+#include "game/core/LevelRandom.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweens.h"
 

@@ -1,7 +1,7 @@
 // Each effect is one endless tween on the object's own transform, so stopping is a kill by target.
 #include "game/levelobjects/effects/GameObjEffects.h"
 
-#include "game/levelobjects/common/LevelRandom.h"
+#include "game/core/LevelRandom.h"
 #include "platform/engine/Transform.h"
 #include "platform/tween/Tweens.h"
 

@@ -8,6 +8,7 @@
 #include "CoreSceneTest.h"
 #include "game/core/IW_GameHint.h"
 #include "game/core/IW_GameManager.h"
+#include "game/core/LevelRandom.h"
 #include "game/core/TimeProtectControl.h"
 #include "game/shell/IW_FreeMess.h"
 #include "game/shell/ShowRewardedController.h"
@@ -515,6 +516,21 @@ TEST_F(LevelSessionTest, LevelScreenBuiltFromDataServesItsButtons) {
     screen->transform()->Find("HintButton")->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(DataPlayer::GetHintCount(), 0);
     EXPECT_EQ(screen->transform()->Find("HintText")->GetComponent<engine::Text>()->text, "0");
+}
+
+}  // namespace
+
+namespace {
+
+// A level played after others draws what it drew when played first, so a line that held holds again.
+TEST_F(LevelSessionTest, EveryBuildOfALevelStartsTheSameRandomNumbers) {
+    assets.Write("resources/gamelevels/Level1.json", R"({"name": "Level1", "root": {"name": "Level1"}})");
+    DataPlayer::SetLevelIndex(1);
+    Create("FirstBuild")->AddComponent<IW_GameManager>();
+    const float first = LevelRandom::Value();
+    for (int i = 0; i < 17; ++i) LevelRandom::Value();  // what an earlier level would have drawn
+    Create("SecondBuild")->AddComponent<IW_GameManager>();
+    EXPECT_EQ(LevelRandom::Value(), first);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/LinesDrawer.h"
-#include "game/levelobjects/common/LevelRandom.h"
+#include "game/core/LevelRandom.h"
 #include "game/levelobjects/creatures/CreaturesTypes.h"
 #include "game/levelobjects/effects/EffectsTypes.h"
 #include "platform/engine/Engine.h"

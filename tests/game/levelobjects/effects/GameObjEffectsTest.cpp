@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/levelobjects/common/LevelRandom.h"
+#include "game/core/LevelRandom.h"
 #include "game/levelobjects/effects/EffectsTypes.h"
 #include "game/levelobjects/effects/GameObjEffects.h"
 #include "platform/engine/Engine.h"

@@ -1,12 +1,14 @@
 // A 32-bit xorshift generator: small, the same sequence on every platform for a given seed.
-#include "game/levelobjects/common/LevelRandom.h"
+#include "game/core/LevelRandom.h"
 
 #include <algorithm>
 
 namespace {
 
+constexpr uint32_t START = 0x9E3779B9u;
+
 uint32_t& State() {
-    static uint32_t state = 0x9E3779B9u;
+    static uint32_t state = START;
     return state;
 }
 
@@ -37,9 +39,13 @@ float LevelRandom::Range(float min, float max) {
 
 void LevelRandom::Seed(uint32_t seed) {
     // Zero is the one state xorshift never leaves.
-    State() = seed != 0 ? seed : 0x9E3779B9u;
+    State() = seed != 0 ? seed : START;
 }
 
 void LevelRandom::SetSource(std::function<float()> unitSource) {
     Source() = std::move(unitSource);
+}
+
+void LevelRandom::Restart() {
+    State() = START;
 }
