@@ -76,17 +76,6 @@ Vector2 WorldToScreen(Vector2 world) {
     return {s.x, s.y};
 }
 
-// The guide line of the running level: the world positions of the "Hint" object's children.
-std::vector<Vector2> GuidePoints() {
-    std::vector<Vector2> points;
-    for (auto& o : engine::Engine::Current().Objects()) {
-        if (o->name != IW_GameUIControl::HINT_OBJECT_NAME || o->IsMarkedForDestroy()) continue;
-        for (engine::Transform* child : o->transform()->children()) points.push_back(child->position());
-        break;
-    }
-    return points;
-}
-
 // Runs its action when the scope it lives in ends.
 class ScopeExit {
 public:
@@ -372,7 +361,7 @@ private:
                 continue;
             }
             HeadlessFrame();
-            std::vector<Vector2> points = GuidePoints();
+            std::vector<Vector2> points = IW_GameUIControl::GuidePoints();
             if (points.size() < 2) {
                 engine::Log::Errorf("Level {} has no guide line to draw", level);
                 status = 1;

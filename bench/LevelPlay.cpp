@@ -33,19 +33,6 @@ engine::Vector2 WorldToScreen(engine::Vector2 world) {
     return {s.x, s.y};
 }
 
-std::vector<engine::Vector2> GuidePoints(engine::Engine& eng) {
-    std::vector<engine::Vector2> points;
-    for (const auto& object : eng.Objects()) {
-        if (object->name != IW_GameUIControl::HINT_OBJECT_NAME || object->IsMarkedForDestroy()) continue;
-        for (engine::Transform* point : object->transform()->children()) {
-            const engine::Vector3 p = point->position();
-            points.push_back({p.x, p.y});
-        }
-        break;
-    }
-    return points;
-}
-
 }  // namespace
 
 void PrepareGameProcess() {
@@ -96,7 +83,7 @@ LevelPlay::LevelPlay(int level) : _level(level) {
         return;
     _startedAt = engine::Time::timeAsDouble();
     eng.Frame(FRAME);
-    const std::vector<engine::Vector2> guide = GuidePoints(eng);
+    const std::vector<engine::Vector2> guide = IW_GameUIControl::GuidePoints();
     if (guide.size() < 2) return;
     _finger = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(guide));
     _finger->SetWorldToScreen(WorldToScreen);

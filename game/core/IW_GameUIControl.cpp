@@ -180,3 +180,16 @@ void IW_GameUIControl::GrantHint(bool success) {
     ShowHintCount();
     engine::Time::SetTimeScale(1);
 }
+
+std::vector<engine::Vector2> IW_GameUIControl::GuidePoints() {
+    std::vector<engine::Vector2> points;
+    for (const auto& object : engine::Engine::Current().Objects()) {
+        if (object->name != HINT_OBJECT_NAME || object->IsMarkedForDestroy()) continue;
+        for (engine::Transform* point : object->transform()->children()) {
+            const engine::Vector3 p = point->position();
+            points.push_back({p.x, p.y});
+        }
+        break;
+    }
+    return points;
+}

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "game/core/IW_LevelData.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
 
 namespace engine {
@@ -27,6 +29,9 @@ public:
     static constexpr int LOOP_BACK_LEVEL = 100;
     static constexpr float POPUP_DELAY_SECONDS = 1.0f;
     static constexpr const char* HINT_OBJECT_NAME = "Hint";
+    // The running level's guide line: the world positions of its "Hint" object's children, in
+    // drawing order (none when the level has no guide).
+    static std::vector<engine::Vector2> GuidePoints();
 
     static inline engine::Ref<IW_GameUIControl> Instance;
     // Raised once when a level is decided: the level played and whether it was won. Lets the app

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/core/IW_GameManager.h"
+#include "game/core/IW_GameUIControl.h"
 #include "platform/engine/Resources.h"
 #include "tools/levelcheck/LevelFacts.h"
 #include "tools/levelcheck/Processes.h"
@@ -89,7 +90,7 @@ std::string LevelChecker::TemplateFile(int level) const {
 
 Json LevelChecker::Survey(bool withSearch, std::optional<Vector2> around) {
     Json out;
-    out["guide"] = PointsToJson(_session.GuidePoints());
+    out["guide"] = PointsToJson(IW_GameUIControl::GuidePoints());
     out["protect"] = _session.ProtectSeconds();
     out["strays"] = Json::array();
     out["unplaced"] = Json::array();

@@ -159,19 +159,6 @@ void LevelSession::WarmUp() {
     TakeErrors();
 }
 
-std::vector<Vector2> LevelSession::GuidePoints() const {
-    std::vector<Vector2> points;
-    for (const auto& object : _runtime->engine().Objects()) {
-        if (object->name != IW_GameUIControl::HINT_OBJECT_NAME || object->IsMarkedForDestroy()) continue;
-        for (engine::Transform* point : object->transform()->children()) {
-            const engine::Vector3 p = point->position();
-            points.push_back({p.x, p.y});
-        }
-        break;
-    }
-    return points;
-}
-
 void LevelSession::ShowGuide() {
     for (const auto& object : _runtime->engine().Objects())
         if (object->name == IW_GameUIControl::HINT_OBJECT_NAME && !object->IsMarkedForDestroy()) {

@@ -62,8 +62,6 @@ public:
     // then read and cached, so processes forked afterwards start warm, and all from one state.
     void WarmUp();
 
-    // The guide line: the world positions of the "Hint" object's points, hidden or shown.
-    std::vector<Vector2> GuidePoints() const;
     void ShowGuide();
     std::optional<Figure> FindCharacter() const;
     // Whether anything (solid or trigger) lies within `radius` of `point`.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/IW_GameUIControl.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Resources.h"
 #include "platform/render/RenderModule.h"
@@ -121,7 +122,7 @@ Json Picture(LevelSession& session, int level, const std::string& file) {
             out["error"] = error;
         } else {
             session.ShowGuide();
-            const std::vector<Vector2> guide = session.GuidePoints();
+            const std::vector<Vector2> guide = IW_GameUIControl::GuidePoints();
             if (guide.size() >= 2) {
                 for (const auto& [name, at, colour] : {std::tuple{"GuideStart", guide.front(), "#3DDC84"},
                                                        std::tuple{"GuideEnd", guide.back(), "#F2545B"}})
