@@ -37,11 +37,16 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
         h.destroy();
         return {};
     }
-    return RoutineHandle(Engine::Current().Routines().Start(this, h));
+    return Engine::Current().Routines().Start(this, h);
 }
 
 void Behaviour::StopCoroutine(const RoutineHandle& handle) {
-    if (auto s = handle.State()) Engine::Current().Routines().Stop(s);
+    if (handle.IsRunning() && Engine::Exists()) Engine::Current().Routines().Stop(handle);
+}
+
+// The engine stops a behaviour's routines when it dies; this covers one destroyed by other means.
+Behaviour::~Behaviour() {
+    if (_routineCount > 0 && Engine::Exists()) Engine::Current().Routines().StopAll(this);
 }
 
 void Behaviour::StopAllCoroutines() {

@@ -69,6 +69,7 @@ private:
 class Behaviour : public Component {
 public:
     Behaviour() { _isBehaviour = true; }
+    ~Behaviour() override;
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
 
@@ -103,7 +104,10 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class RoutineScheduler;
     bool _enabled = true;
+    // Routines of this behaviour not yet stopped or ended; stopping them is free when there are none.
+    int _routineCount = 0;
     bool _listed = false;
     unsigned char _contactCallbacks = COLLISION_ENTER | COLLISION_EXIT | TRIGGER_ENTER | TRIGGER_EXIT;
 };

@@ -241,7 +241,7 @@ void Engine::RefreshActiveRecursive(GameObject& o, bool parentActive) {
         for (size_t k = 0; k < o._components.size(); ++k) {
             Component& c = *o._components[k];
             Disable(c);
-            if (c.IsBehaviour()) _routines.StopAll(&c);
+            if (c.IsBehaviour()) _routines.StopAll(static_cast<Behaviour*>(&c));
         }
     }
     // Children are visited after the object's own callbacks, which may have re-parented them.
@@ -315,7 +315,7 @@ void Engine::ProcessDestroyed() {
         for (Component* c : dyingComponents) {
             c->_destroyDone = true;
             Disable(*c);
-            if (c->IsBehaviour()) _routines.StopAll(c);
+            if (c->IsBehaviour()) _routines.StopAll(static_cast<Behaviour*>(c));
             if (c->_awoken) c->OnDestroy();
         }
         for (GameObject* o : dying) {
@@ -324,7 +324,7 @@ void Engine::ProcessDestroyed() {
                 if (c._destroyDone) continue;
                 c._destroyDone = true;
                 Disable(c);
-                if (c.IsBehaviour()) _routines.StopAll(&c);
+                if (c.IsBehaviour()) _routines.StopAll(static_cast<Behaviour*>(&c));
                 if (c._awoken) c.OnDestroy();
             }
         }

@@ -33,55 +33,70 @@ Routine::~Routine() {
     if (_handle) _handle.destroy();
 }
 
-Routine::Awaiter Routine::operator co_await() && {
-    auto h = Release();
-    return Awaiter{h, h ? h.promise().state : nullptr};
-}
+Routine::Awaiter Routine::operator co_await() && { return Awaiter{Release()}; }
 
-bool Routine::Awaiter::await_ready() { return !child; }
-
-void Routine::Awaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
-    auto& ps = *parent.promise().state;
-    Behaviour* owner = ps.owner.Get();
-    Engine::Current().Routines().Start(owner, child);
-    if (childState->done) {
-        // The child finished in its first step: the caller goes on at the next resume point.
+void Routine::Awaiter::await_suspend(Handle parent) {
+    promise_type& p = parent.promise();
+    const RoutineHandle started = Engine::Current().Routines().Start(p.status->owner, child);
+    RoutineStatus* status = started.Status();
+    if (status->ended) {
+        // The child ended in its first step: the caller goes on at the next resume point.
         detail::SuspendOn(parent, RoutineWait::NextFrame, 0, nullptr);
         return;
     }
-    ps.wait = RoutineWait::Child;
-    ps.child = childState;
-    ps.frame = Time::frameCount() - 1;
+    status->parent = parent;
+    p.status->child = child;
+    p.wait = RoutineWait::Child;
+    // A child that ends in a fixed step lets its caller go on in the same frame.
+    p.frame = Time::frameCount() - 1;
 }
 
 namespace detail {
-void SuspendOn(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait, double value,
-               std::function<bool()> predicate) {
-    auto& s = *h.promise().state;
-    s.wait = wait;
-    s.frame = Time::frameCount();
+void SuspendOn(Routine::Handle h, RoutineWait wait, double value, std::function<bool()> predicate) {
+    auto& p = h.promise();
+    p.wait = wait;
+    p.frame = Time::frameCount();
+    RoutineStatus& s = *p.status;
     s.predicate = std::move(predicate);
     if (wait == RoutineWait::ScaledTime) s.until = Time::timeAsDouble() + value;
     if (wait == RoutineWait::RealTime) s.until = Time::realtimeSinceStartupAsDouble() + value;
 }
 }  // namespace detail
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
-
-std::shared_ptr<RoutineState> RoutineScheduler::Start(Behaviour* owner,
-                                                      std::coroutine_handle<Routine::promise_type> h) {
-    auto state = h.promise().state;
-    state->handle = h;
-    state->owner = owner;
-    state->ownerKey = owner;
-    _routines.push_back(state);
-    Step(*state);
-    return state;
+RoutineHandle RoutineHandle::New() {
+    RoutineHandle handle;
+    handle._status = new (ObjectMemory::Allocate(sizeof(RoutineStatus))) RoutineStatus();
+    handle._status->refs = 1;
+    return handle;
 }
 
-bool RoutineScheduler::Ready(RoutineState& s) const {
-    if (Time::frameCount() <= s.frame) return false;
-    switch (s.wait) {
+void RoutineHandle::Unref(RoutineStatus* s) noexcept {
+    if (s && --s->refs == 0) {
+        std::destroy_at(s);
+        ObjectMemory::Free(s, sizeof(RoutineStatus));
+    }
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine::Handle h) {
+    RoutineHandle handle = RoutineHandle::New();
+    RoutineStatus& s = *handle.Status();
+    ++s.refs;  // the list's share, given back in Destroy
+    s.handle = h;
+    s.owner = owner;
+    h.promise().status = &s;
+    if (owner) ++owner->_routineCount;
+    _routines.push_back(h);
+    Step(h, _routines.size() - 1);
+    if (!owner && !s.ended) MarkStopped(h);
+    return handle;
+}
+
+bool RoutineScheduler::Ready(const Routine::promise_type& p) {
+    if (Time::frameCount() <= p.frame) return false;
+    const RoutineStatus& s = *p.status;
+    switch (p.wait) {
         case RoutineWait::None:
         case RoutineWait::NextFrame: return true;
         case RoutineWait::ScaledTime: return Time::timeAsDouble() >= s.until;
@@ -89,44 +104,84 @@ bool RoutineScheduler::Ready(RoutineState& s) const {
         case RoutineWait::Until: return !s.predicate || s.predicate();
         case RoutineWait::While: return !s.predicate || !s.predicate();
         case RoutineWait::FixedUpdate: return false;
-        case RoutineWait::Child: return !s.child || s.child->done || s.child->stopped;
+        case RoutineWait::Child: return !s.child;
     }
     return false;
 }
 
-void RoutineScheduler::Step(RoutineState& s) {
-    s.running = true;
+void RoutineScheduler::Step(Routine::Handle h, size_t index) {
+    auto& p = h.promise();
+    p.running = true;
     // A predicate is only read while its wait lasts; what it captured goes with it.
-    if (s.wait == RoutineWait::Until || s.wait == RoutineWait::While) s.predicate = nullptr;
-    s.wait = RoutineWait::None;
-    s.child.reset();
-    s.handle.resume();
-    s.running = false;
-    if (s.handle.done()) {
-        s.done = true;
-        s.handle.destroy();
-        s.handle = {};
-        _collect = true;
-    }
+    if (p.wait == RoutineWait::Until || p.wait == RoutineWait::While) p.status->predicate = nullptr;
+    p.wait = RoutineWait::None;
+    h.resume();
+    p.running = false;
+    if (h.done()) Finish(h, index);
 }
 
-// The passes hold a plain pointer to each state: the list keeps it alive until Collect, which runs
-// after the pass, and Clear keeps a state whose step is running (copying the shared pointer per
-// resume would cost two atomic operations, more than the resume itself). Routines started during
-// a pass join the list behind it and wait for the next one.
+// A caller waiting on this routine goes on; a routine it waits on is left without a caller.
+void RoutineScheduler::Unlink(RoutineStatus& s) {
+    if (s.parent) s.parent.promise().status->child = {};
+    if (s.child) s.child.promise().status->parent = {};
+    s.parent = {};
+    s.child = {};
+}
+
+void RoutineScheduler::MarkStopped(Routine::Handle h) {
+    auto& p = h.promise();
+    if (p.stopped) return;
+    p.stopped = true;
+    RoutineStatus& s = *p.status;
+    s.ended = true;
+    if (s.owner) {
+        --s.owner->_routineCount;
+        s.owner = nullptr;
+    }
+    Unlink(s);
+    _collect = true;
+}
+
+void RoutineScheduler::Finish(Routine::Handle h, size_t index) {
+    MarkStopped(h);
+    Destroy(h);
+    // Clear may have rebuilt the list while the step ran.
+    if (index < _routines.size() && _routines[index] == h)
+        _routines[index] = {};
+    else
+        std::erase(_routines, h);
+}
+
+void RoutineScheduler::Destroy(Routine::Handle h) {
+    RoutineStatus* s = h.promise().status;
+    h.destroy();
+    s->handle = {};
+    RoutineHandle::Unref(s);
+}
+
+// The passes read each routine through the list by index: routines started during a pass join the
+// list behind it and wait for the next one, and one that ends leaves a gap until the sweep.
 void RoutineScheduler::ResumeFrame() {
-    const size_t n = _routines.size();
-    for (size_t i = 0; i < n && i < _routines.size(); ++i) {
-        RoutineState* s = _routines[i].get();
-        if (s->done || s->stopped || s->running) continue;
-        if (!s->owner) {
-            s->stopped = true;
-            _collect = true;
-            continue;
+    // The frames are read one after another but live apart: the one a few places ahead is asked
+    // for while this one runs.
+    constexpr size_t AHEAD = 4;
+    size_t n = _routines.size();
+    const long frame = Time::frameCount();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + AHEAD < n) {
+            if (const Routine::Handle ahead = _routines[i + AHEAD]) __builtin_prefetch(ahead.address());
         }
+        const Routine::Handle h = _routines[i];
+        if (!h) continue;
+        const auto& p = h.promise();
+        if (p.stopped || p.running) continue;
         // Most routines wait for the next frame; their test needs no call.
-        const bool ready = s->wait == RoutineWait::NextFrame ? Time::frameCount() > s->frame : Ready(*s);
-        if (ready) Step(*s);
+        const bool ready = p.wait == RoutineWait::NextFrame ? frame > p.frame : Ready(p);
+        if (ready) {
+            Step(h, i);
+            // A step may have cleared the list (never grown it past n for this pass).
+            n = std::min(n, _routines.size());
+        }
     }
     if (_collect) Collect();
 }
@@ -134,44 +189,48 @@ void RoutineScheduler::ResumeFrame() {
 void RoutineScheduler::ResumeFixed() {
     const size_t n = _routines.size();
     for (size_t i = 0; i < n && i < _routines.size(); ++i) {
-        RoutineState* s = _routines[i].get();
-        if (s->done || s->stopped || s->running || s->wait != RoutineWait::FixedUpdate) continue;
-        if (!s->owner) {
-            s->stopped = true;
-            _collect = true;
-            continue;
-        }
-        Step(*s);
+        const Routine::Handle h = _routines[i];
+        if (!h) continue;
+        const auto& p = h.promise();
+        if (p.stopped || p.running || p.wait != RoutineWait::FixedUpdate) continue;
+        Step(h, i);
     }
 }
 
-void RoutineScheduler::StopAll(const void* ownerKey) {
-    for (auto& s : _routines)
-        if (s->ownerKey == ownerKey && !s->stopped) {
-            s->stopped = true;
-            _collect = true;
-        }
+void RoutineScheduler::StopAll(Behaviour* owner) {
+    if (!owner || owner->_routineCount == 0) return;
+    for (const Routine::Handle h : _routines) {
+        if (h && h.promise().status->owner == owner) MarkStopped(h);
+        if (owner->_routineCount == 0) break;
+    }
 }
 
-void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
-    for (auto s = state; s; s = s->child) s->stopped = true;
-    _collect = true;
+void RoutineScheduler::Stop(const RoutineHandle& routine) {
+    const RoutineStatus* status = routine.Status();
+    if (!status || status->ended) return;
+    for (Routine::Handle h = status->handle; h;) {
+        const Routine::Handle next = h.promise().status->child;
+        MarkStopped(h);
+        h = next;
+    }
+}
+
+size_t RoutineScheduler::Count() const {
+    return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(), [](Routine::Handle h) { return h && !h.promise().stopped; }));
 }
 
 void RoutineScheduler::Collect() {
     _collect = false;
-    std::erase_if(_routines, [this](const std::shared_ptr<RoutineState>& s) {
-        if (s->running) {
-            // Ended or stopped while its step runs: swept on the next pass.
-            if (s->done || s->stopped) _collect = true;
+    std::erase_if(_routines, [this](Routine::Handle h) {
+        if (!h) return true;
+        auto& p = h.promise();
+        if (!p.stopped) return false;
+        if (p.running) {
+            // Stopped while its step runs: swept on the next pass.
+            _collect = true;
             return false;
         }
-        if (s->done) return true;
-        if (!s->stopped) return false;
-        if (s->handle) {
-            s->handle.destroy();
-            s->handle = {};
-        }
+        Destroy(h);
         return true;
     });
 }
@@ -179,15 +238,15 @@ void RoutineScheduler::Collect() {
 void RoutineScheduler::Clear() {
     auto routines = std::move(_routines);
     _routines.clear();
-    for (auto& s : routines) {
-        s->stopped = true;
-        if (s->running) {
-            // Its step is still on the stack: the state stays until the step has returned.
-            _routines.push_back(std::move(s));
+    for (const Routine::Handle h : routines) {
+        if (!h) continue;
+        MarkStopped(h);
+        if (h.promise().running) {
+            // Its step is still on the stack: the frame stays until the step has returned.
+            _routines.push_back(h);
             _collect = true;
-        } else if (s->handle) {
-            s->handle.destroy();
-            s->handle = {};
+        } else {
+            Destroy(h);
         }
     }
 }

@@ -3,38 +3,39 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Object.h"
+#include "platform/engine/ObjectMemory.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
 
 class Behaviour;
 
-enum class RoutineWait { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child };
+enum class RoutineWait : unsigned char { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child };
 
-// What every resume reads comes first, so that it shares a cache line with the control block.
-struct RoutineState {
-    std::coroutine_handle<> handle;
-    long frame = 0;
-    RoutineWait wait = RoutineWait::None;
-    bool done = false;
-    bool stopped = false;
-    bool running = false;
-    Ref<Behaviour> owner;
-    std::shared_ptr<RoutineState> child;
-    const void* ownerKey = nullptr;
-    double until = 0;
-    std::function<bool()> predicate;
-};
+struct RoutineStatus;
 
 class Routine {
 public:
     struct promise_type {
-        std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+        // What every resume reads, kept small so the coroutine's frame, with its resume address
+        // and suspension point, fits a cache line or two: a resume touches the frame and nothing else.
+        long frame = 0;
+        RoutineWait wait = RoutineWait::None;
+        bool stopped = false;
+        bool running = false;
+        // The rest, read only by the waits that need it and by stopping.
+        RoutineStatus* status = nullptr;
+
+        // Frames come and go with shots and effects; their memory is kept by size like objects',
+        // on cache lines of their own, so the resume of a small routine reads one.
+        static void* operator new(std::size_t size) { return ObjectMemory::AllocateLines(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::FreeLines(p, size); }
+
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -43,6 +44,7 @@ public:
         void return_void() {}
         void unhandled_exception();
     };
+    using Handle = std::coroutine_handle<promise_type>;
 
     Routine(Routine&& o) noexcept : _handle(o._handle) { o._handle = {}; }
     Routine& operator=(Routine&& o) noexcept;
@@ -51,53 +53,80 @@ public:
 
     // Awaiting a routine starts it at once (same owner) and resumes the caller when it has ended.
     struct Awaiter {
-        std::coroutine_handle<promise_type> child;
-        std::shared_ptr<RoutineState> childState;
-        bool await_ready();
-        void await_suspend(std::coroutine_handle<promise_type> parent);
-        void await_resume() {}
+        Handle child;
+        bool await_ready() const noexcept { return !child; }
+        void await_suspend(Handle parent);
+        void await_resume() const noexcept {}
     };
     Awaiter operator co_await() &&;
 
     // Hands the coroutine to the scheduler; the Routine object is empty afterwards.
-    std::coroutine_handle<promise_type> Release() {
+    Handle Release() {
         auto h = _handle;
         _handle = {};
         return h;
     }
 
 private:
-    explicit Routine(std::coroutine_handle<promise_type> h) : _handle(h) {}
-    std::coroutine_handle<promise_type> _handle;
+    explicit Routine(Handle h) : _handle(h) {}
+    Handle _handle;
+};
+
+// What outlives a routine's frame, for the handles given out (whether it has ended, and while it
+// has not, its coroutine), and what the rarer waits and stopping read. Shared by the scheduler,
+// while the routine lives, and by the handles; only the main thread touches it.
+struct RoutineStatus {
+    int refs = 0;
+    bool ended = false;
+    Routine::Handle handle;
+    // Cleared when the owner's routines are stopped (its deactivation or destruction), which is
+    // what keeps the pass from having to ask whether the owner still lives.
+    Behaviour* owner = nullptr;
+    double until = 0;
+    std::function<bool()> predicate;
+    // The routine this one waits on, and the one waiting on it.
+    Routine::Handle child, parent;
 };
 
 // What StartCoroutine returns, so one routine can be stopped on its own.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : _state(std::move(s)) {}
-    bool IsRunning() const {
-        auto s = _state.lock();
-        return s && !s->done && !s->stopped;
+    static RoutineHandle New();
+    RoutineHandle(const RoutineHandle& o) noexcept : _status(o._status) {
+        if (_status) ++_status->refs;
     }
-    std::shared_ptr<RoutineState> State() const { return _state.lock(); }
+    RoutineHandle(RoutineHandle&& o) noexcept : _status(o._status) { o._status = nullptr; }
+    RoutineHandle& operator=(RoutineHandle o) noexcept {
+        std::swap(_status, o._status);
+        return *this;
+    }
+    ~RoutineHandle() { Release(); }
+
+    bool IsRunning() const { return _status && !_status->ended; }
+    RoutineStatus* Status() const { return _status; }
 
 private:
-    std::weak_ptr<RoutineState> _state;
+    friend class RoutineScheduler;
+    void Release() noexcept {
+        Unref(_status);
+        _status = nullptr;
+    }
+    static void Unref(RoutineStatus* s) noexcept;
+    RoutineStatus* _status = nullptr;
 };
 
 namespace detail {
-void SuspendOn(std::coroutine_handle<Routine::promise_type> h, RoutineWait wait, double value,
-               std::function<bool()> predicate);
+void SuspendOn(Routine::Handle h, RoutineWait wait, double value, std::function<bool()> predicate);
 }
 
 // The commonest wait of all, once per frame per routine: suspended here without a call.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
-        RoutineState& s = *h.promise().state;
-        s.wait = RoutineWait::NextFrame;
-        s.frame = Time::frameCount();
+    void await_suspend(Routine::Handle h) const noexcept {
+        Routine::promise_type& p = h.promise();
+        p.wait = RoutineWait::NextFrame;
+        p.frame = Time::frameCount();
     }
     void await_resume() const noexcept {}
 };
@@ -105,64 +134,64 @@ struct NextFrame {
 struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::ScaledTime, seconds, nullptr);
-    }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, RoutineWait::ScaledTime, seconds, nullptr); }
     void await_resume() const noexcept {}
 };
 
 struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::RealTime, seconds, nullptr);
-    }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, RoutineWait::RealTime, seconds, nullptr); }
     void await_resume() const noexcept {}
 };
 
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::Until, 0, predicate);
-    }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, RoutineWait::Until, 0, predicate); }
     void await_resume() const noexcept {}
 };
 
 struct WaitWhile {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::While, 0, predicate);
-    }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, RoutineWait::While, 0, predicate); }
     void await_resume() const noexcept {}
 };
 
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-        detail::SuspendOn(h, RoutineWait::FixedUpdate, 0, nullptr);
-    }
+    void await_suspend(Routine::Handle h) const { detail::SuspendOn(h, RoutineWait::FixedUpdate, 0, nullptr); }
     void await_resume() const noexcept {}
 };
 
-// Runs and resumes routines; owned by the engine.
+// Runs and resumes routines; owned by the engine. A scheduler of one's own (benchmarks) must end
+// before the owners of its routines do: only the engine's scheduler hears of an owner's end.
 class RoutineScheduler {
 public:
     ~RoutineScheduler();
-    std::shared_ptr<RoutineState> Start(Behaviour* owner, std::coroutine_handle<Routine::promise_type> h);
+    // Runs the first step at once. A routine without an owner runs that step and no other.
+    RoutineHandle Start(Behaviour* owner, Routine::Handle h);
     void ResumeFrame();
     void ResumeFixed();
-    void StopAll(const void* ownerKey);
-    void Stop(const std::shared_ptr<RoutineState>& state);
+    void StopAll(Behaviour* owner);
+    void Stop(const RoutineHandle& routine);
     void Clear();
-    size_t Count() const { return _routines.size(); }
+    // Routines that have not ended.
+    size_t Count() const;
 
 private:
-    bool Ready(RoutineState& s) const;
-    void Step(RoutineState& s);
+    static bool Ready(const Routine::promise_type& p);
+    void Step(Routine::Handle h, size_t index);
+    void MarkStopped(Routine::Handle h);
+    void Finish(Routine::Handle h, size_t index);
+    static void Unlink(RoutineStatus& s);
+    // Ends the frame and the list's share of its status.
+    static void Destroy(Routine::Handle h);
     void Collect();
-    std::vector<std::shared_ptr<RoutineState>> _routines;
+    // Emptied in place when a routine ends during a pass, so the indices of the pass stay valid;
+    // the sweep after the pass closes the gaps.
+    std::vector<Routine::Handle> _routines;
     // Set when a routine ended or was stopped, so the frames in between skip the sweep.
     bool _collect = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectMemory.h"
 #include "platform/engine/Time.h"
 
 using namespace engine;
@@ -41,6 +42,24 @@ public:
         marks.push_back("parent-start");
         co_await Child();
         marks.push_back("parent-end");
+    }
+    Routine Instant() {
+        marks.push_back("instant");
+        co_return;
+    }
+    Routine CallsInstant() {
+        co_await Instant();
+        marks.push_back("after-instant@" + std::to_string(Time::frameCount()));
+    }
+    Routine EndlessChild() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    Routine AwaitsEndless() {
+        co_await EndlessChild();
+        marks.push_back("never");
     }
     int fixedResumes = 0;
     Routine Fixed() {
@@ -101,6 +120,50 @@ TEST_F(RoutineTest, AwaitingARoutineResumesWhenItEnds) {
     EXPECT_EQ(r->marks, (std::vector<std::string>{"parent-start", "child-start"}));
     eng.RunFor(0.2f);
     EXPECT_EQ(r->marks, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
+}
+
+TEST_F(RoutineTest, AChildEndingInItsFirstStepLetsItsCallerGoOnNextFrame) {
+    RoutineHandle h = r->StartCoroutine(r->CallsInstant());
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"instant"}));
+    EXPECT_TRUE(h.IsRunning());
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->marks, (std::vector<std::string>{"instant", "after-instant@1"}));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+}
+
+// Stopping a caller stops the routine it waits on; deactivating the owner ends both; a handle
+// stopped twice or after its routine ended does nothing.
+TEST_F(RoutineTest, StoppingACallerEndsTheRoutineItAwaits) {
+    RoutineHandle h = r->StartCoroutine(r->AwaitsEndless());
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->ticks, 2);
+    EXPECT_EQ(eng.Routines().Count(), 2u);
+    r->StopCoroutine(h);
+    r->StopCoroutine(h);
+    eng.Frame(0.02f);
+    EXPECT_EQ(r->ticks, 2);
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+    EXPECT_TRUE(r->marks.empty());
+
+    r->StartCoroutine(r->AwaitsEndless());
+    r->gameObject()->SetActive(false);
+    eng.Frame(0.02f);
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+    EXPECT_TRUE(r->marks.empty());
+}
+
+// A routine's frame and status come from the kept object memory: once one routine has come and
+// gone, the next of the same kind reuses its blocks.
+TEST_F(RoutineTest, EndedRoutinesLeaveTheirMemoryForTheNext) {
+    r->StartCoroutine(r->Scaled(0.01f));
+    eng.RunFor(0.05f, 0.02f);
+    const size_t kept = ObjectMemory::KeptBlocks();
+    ASSERT_GE(kept, 2u);
+    r->StartCoroutine(r->Scaled(0.01f));
+    EXPECT_EQ(ObjectMemory::KeptBlocks(), kept - 2);
+    eng.RunFor(0.05f, 0.02f);
+    EXPECT_EQ(ObjectMemory::KeptBlocks(), kept);
 }
 
 TEST_F(RoutineTest, FixedUpdateWaitsResumeOncePerFixedStep) {
