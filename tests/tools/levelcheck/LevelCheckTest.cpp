@@ -1,13 +1,14 @@
 // The level checker run as CI runs it, on small fixture levels: it must tell a level won by its
-// guide from one whose guide loses, one that a stray line wins, and one whose guide cannot be drawn
-// in one stroke, honour a declared stray-line exception, and find the shelter a player draws around
-// a no-draw area.
+// guide from one whose guide loses, one whose guide wins only when drawn slowly, one that a stray
+// line wins, and one whose guide cannot be drawn in one stroke, honour a declared stray-line
+// exception, and find the shelter a player draws around a no-draw area.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"GuideFails", false, "lost", "the guide line does not win (lost)"},
                       FixtureCase{"StrayWins", false, "won", "stray lines win"},
                       FixtureCase{"GuideThroughNoDraw", false, "won", "cannot be drawn in one go"},
+                      FixtureCase{"GuideFragile", false, "lost",
+                                  "does not win in every start condition: lost at 6 u/s in phase 5/6 0/6 1/6 "
+                                  "2/6 3/6 4/6 (won in 6 of 12)"},
                       FixtureCase{"FittedDomeWins", true, "won", ""}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.level); });
 
@@ -149,6 +153,32 @@ TEST(LevelCheck, DeclaredStrayExceptionPassesTheLevelWithANote) {
     EXPECT_EQ(report["strayException"], "the saw only falls beside the character here");
     ASSERT_FALSE(report["notes"].empty());
     EXPECT_NE(report["notes"][0].get<std::string>().find("(declared: the saw only falls"), std::string::npos);
+}
+
+// A roof laid across two posts reaches the far post only when it is drawn slowly: the quicker
+// finger keeps a point every 0.2 units, so the line ends 0.1 short, drops onto the character who
+// shies from ink, and loses. The guide is played at every start phase and both speeds.
+TEST(LevelCheck, GuideMustWinAtEveryStartPhaseAndDrawingSpeed) {
+    const Json report = Report(RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--json"}));
+    ASSERT_TRUE(report.contains("guide"));
+
+    std::set<std::string> won, lost;
+    for (const auto& run : report["guide"]["conditions"])
+        (run["outcome"] == "won" ? won : lost).insert(run["condition"].get<std::string>());
+    std::set<std::string> slow, quick;
+    for (int phase = 0; phase < 6; ++phase) {
+        slow.insert("phase " + std::to_string(phase) + "/6, 3 u/s");
+        quick.insert("phase " + std::to_string(phase) + "/6, 6 u/s");
+    }
+    EXPECT_EQ(won, slow);
+    EXPECT_EQ(lost, quick);
+
+    // A stroke tried by hand is played the same way.
+    const CheckRun tried = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--try", "-1.05,-2.3 1.05,-2.3"});
+    EXPECT_EQ(tried.status, 0);
+    EXPECT_NE(tried.out.find("level 1: won"), std::string::npos) << tried.out;
+    EXPECT_NE(tried.out.find("won in 6 of 12 start conditions; lost at phase 5/6, 6 u/s"), std::string::npos)
+        << tried.out;
 }
 
 TEST(LevelCheck, RefusesAnUnknownArgument) {
