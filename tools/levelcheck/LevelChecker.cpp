@@ -79,10 +79,13 @@ std::string DrawCondition::Label() const {
 std::vector<DrawCondition> GuideConditions() {
     // A careful finger tracing the hint (a point of the line every 0.15 units) and one twice as
     // quick (every 0.2: fewer, farther points make a lighter, bumpier line), each at every phase.
+    // The careful finger must win at every phase; the quick one is reported, since the line's
+    // weight decides some levels and those want a new layout rather than a moved guide.
     std::vector<DrawCondition> out;
-    for (float step : {engine::ScriptedPointerSource::DRAW_STEP_WORLD_UNITS, 0.1f})
+    const float slow = engine::ScriptedPointerSource::DRAW_STEP_WORLD_UNITS;
+    for (float step : {slow, 0.1f})
         for (int k = 0; k < DrawCondition::PHASES; ++k)
-            out.push_back({(DrawCondition::BASE_PHASE + k) % DrawCondition::PHASES, step});
+            out.push_back({(DrawCondition::BASE_PHASE + k) % DrawCondition::PHASES, step, step == slow});
     return out;
 }
 
@@ -301,15 +304,16 @@ Json LevelChecker::Judge(int level, const Json& runs) const {
         if (!runs.contains("runs") || runs["runs"].empty()) {
             problem("no guide line (the \"Hint\" object needs two points or more)");
         } else {
-            // The guide wins only when it wins in every condition. The first run that does not
-            // gives the outcome and the seconds, else the first condition's run.
+            // The guide wins only when it wins in every required condition; the first of those
+            // runs that does not gives the outcome and the seconds, else the first condition's
+            // run. Losses in the others are noted.
             const std::vector<DrawCondition> conditions = GuideConditions();
             std::string outcome = "won", failure;
             double drawn = -1, seconds = 0;
             std::string drawnIn;
             int won = 0;
             // Outcome and speed of the runs that did not win, with the phases each came at.
-            std::vector<std::pair<std::string, std::string>> losses;
+            std::vector<std::pair<std::string, std::string>> losses, advisory;
             Json played = Json::array();
             for (const auto& run : runs["runs"]) {
                 const int c = run.value("condition", -1);
@@ -329,18 +333,19 @@ Json LevelChecker::Judge(int level, const Json& runs) const {
                     }
                     continue;
                 }
-                if (outcome == "won") {
+                if (outcome == "won" && condition.required) {
                     outcome = o;
                     seconds = run.value("seconds", 0.0);
                     failure = run.value("failure", std::string());
                 }
+                auto& list = condition.required ? losses : advisory;
                 char speed[32], phase[16];
                 std::snprintf(speed, sizeof speed, "%s at %g u/s", o.c_str(),
                               std::round(condition.stepPerFrame / LevelSession::FRAME * 10) / 10);
                 std::snprintf(phase, sizeof phase, "%d/%d", condition.phase, DrawCondition::PHASES);
-                auto it = std::find_if(losses.begin(), losses.end(), [&](const auto& l) { return l.first == speed; });
-                if (it == losses.end())
-                    losses.push_back({speed, phase});
+                auto it = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.first == speed; });
+                if (it == list.end())
+                    list.push_back({speed, phase});
                 else
                     it->second += std::string(" ") + phase;
             }
@@ -348,16 +353,23 @@ Json LevelChecker::Judge(int level, const Json& runs) const {
             report["guide"]["seconds"] = Rounded(seconds);
             report["guide"]["drawn"] = Rounded(std::max(drawn, 0.0));
             report["guide"]["conditions"] = played;
-            std::string where;
-            for (const auto& [what, phases] : losses)
-                where += (where.empty() ? "" : "; ") + what + " in phase " + phases;
+            auto where = [](const std::vector<std::pair<std::string, std::string>>& list) {
+                std::string text;
+                for (const auto& [what, phases] : list)
+                    text += (text.empty() ? "" : "; ") + what + " in phase " + phases;
+                return text;
+            };
+            const std::string tally =
+                " (won in " + std::to_string(won) + " of " + std::to_string(played.size()) + ")";
+            report["guide"]["quickFingerLoses"] = !advisory.empty();
+            if (!advisory.empty())
+                note("the guide loses to a quicker finger: " + where(advisory) + tally);
             if (won == 0 && outcome == "crashed")
                 problem("the guide run crashed: " + failure);
             else if (won == 0)
                 problem("the guide line does not win (" + outcome + ")");
             else if (outcome != "won")
-                problem("the guide line does not win in every start condition: " + where + " (won in " +
-                        std::to_string(won) + " of " + std::to_string(played.size()) + ")");
+                problem("the guide line does not win in every start phase: " + where(losses) + tally);
             if (drawn >= 0 && drawn < _context.drawableShare * guideLength - DRAWN_LENGTH_SLACK) {
                 char text[200];
                 std::snprintf(text, sizeof text,

@@ -24,6 +24,7 @@ namespace levelcheck {
 struct DrawCondition {
     int phase = 0;  // which sixth of a fixed step is held when the level loads
     float stepPerFrame = engine::ScriptedPointerSource::DRAW_STEP_WORLD_UNITS;
+    bool required = true;  // a guide that loses here fails; elsewhere the loss is noted
     float StepPhase() const { return (static_cast<float>(phase) + 0.5f) / PHASES; }
     std::string Label() const;  // "phase 2/6, 3 u/s"
     static constexpr int PHASES = 6;
@@ -32,7 +33,7 @@ struct DrawCondition {
     static constexpr int BASE_PHASE = 5;
 };
 
-// The conditions a guide line must win in, the first being the one the other strokes are drawn in.
+// The conditions a guide line is played in, the first being the one the other strokes are drawn in.
 std::vector<DrawCondition> GuideConditions();
 
 struct CheckContext {

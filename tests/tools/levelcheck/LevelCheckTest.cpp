@@ -1,7 +1,7 @@
 // The level checker run as CI runs it, on small fixture levels: it must tell a level won by its
-// guide from one whose guide loses, one whose guide wins only when drawn slowly, one that a stray
-// line wins, and one whose guide cannot be drawn in one stroke, honour a declared stray-line
-// exception, and find the shelter a player draws around a no-draw area.
+// guide from one whose guide loses, one that a stray line wins, and one whose guide cannot be drawn
+// in one stroke, honour a declared stray-line exception, find the shelter a player draws around a
+// no-draw area, and report a guide that a quicker finger loses.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -96,9 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"GuideFails", false, "lost", "the guide line does not win (lost)"},
                       FixtureCase{"StrayWins", false, "won", "stray lines win"},
                       FixtureCase{"GuideThroughNoDraw", false, "won", "cannot be drawn in one go"},
-                      FixtureCase{"GuideFragile", false, "lost",
-                                  "does not win in every start condition: lost at 6 u/s in phase 5/6 0/6 1/6 "
-                                  "2/6 3/6 4/6 (won in 6 of 12)"},
                       FixtureCase{"FittedDomeWins", true, "won", ""}),
     [](const ::testing::TestParamInfo<FixtureCase>& info) { return std::string(info.param.level); });
 
@@ -157,11 +154,17 @@ TEST(LevelCheck, DeclaredStrayExceptionPassesTheLevelWithANote) {
 
 // A roof laid across two posts reaches the far post only when it is drawn slowly: the quicker
 // finger keeps a point every 0.2 units, so the line ends 0.1 short, drops onto the character who
-// shies from ink, and loses. The guide is played at every start phase and both speeds.
-TEST(LevelCheck, GuideMustWinAtEveryStartPhaseAndDrawingSpeed) {
-    const Json report = Report(RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--json"}));
-    ASSERT_TRUE(report.contains("guide"));
+// shies from ink, and loses. The guide is played at every start phase at both speeds; the careful
+// finger wins everywhere, so the level passes, with the quick finger's losses noted and summed up.
+TEST(LevelCheck, GuideIsPlayedAtEveryStartPhaseAndTwoDrawingSpeeds) {
+    const CheckRun run = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--json"});
+    const Json report = Report(run);
+    ASSERT_TRUE(report.contains("guide")) << run.out;
 
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(report["guide"]["outcome"], "won");
+    EXPECT_EQ(report["notes"], Json::array({"the guide loses to a quicker finger: lost at 6 u/s in phase 5/6 0/6 "
+                                            "1/6 2/6 3/6 4/6 (won in 6 of 12)"}));
     std::set<std::string> won, lost;
     for (const auto& run : report["guide"]["conditions"])
         (run["outcome"] == "won" ? won : lost).insert(run["condition"].get<std::string>());
@@ -172,6 +175,9 @@ TEST(LevelCheck, GuideMustWinAtEveryStartPhaseAndDrawingSpeed) {
     }
     EXPECT_EQ(won, slow);
     EXPECT_EQ(lost, quick);
+    const CheckRun table = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json"});
+    EXPECT_NE(table.out.find("the guide loses to a quicker finger (6 u/s) in 1 levels: 1\n"), std::string::npos)
+        << table.out;
 
     // A stroke tried by hand is played the same way.
     const CheckRun tried = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--try", "-1.05,-2.3 1.05,-2.3"});
