@@ -415,6 +415,7 @@ bool Engine::ReplaceScene(const std::string& name) {
     for (auto& o : _objects)
         if (!o->_transform->_parent && !o->_persistent) MarkForDestroy(*o);
     ProcessDestroyed();
+    for (auto& m : _modules) m->OnSceneUnloaded();
     _sceneName = name;
     for (auto& b : *bundles) Adopt(std::move(b), nullptr);
     for (auto& m : _modules) m->OnSceneLoaded(name);

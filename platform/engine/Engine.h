@@ -26,6 +26,8 @@ public:
     virtual void Render(float /*interpolation*/) {}
     virtual void EndOfFrame() {}
     virtual void OnLayerChanged(GameObject& /*object*/) {}
+    // When a scene is replaced: after the objects of the one left are gone, before the next is built.
+    virtual void OnSceneUnloaded() {}
     virtual void OnSceneLoaded(const std::string& /*name*/) {}
 };
 

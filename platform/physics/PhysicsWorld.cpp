@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
+#include <memory>
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/Collider2D.h"
@@ -63,6 +64,22 @@ PhysicsWorld* InstallPhysics(Engine& engine) {
         }
     }
     return world;
+}
+
+void PhysicsWorld::OnSceneUnloaded() {
+    if (!_bodies.empty() || !_loose.empty() || !_queue.empty() || !_massQueue.empty()) return;
+    const b2Vec2 gravity = _world.GetGravity();
+    _world.SetContactListener(nullptr);
+    _world.SetContactFilter(nullptr);
+    std::destroy_at(&_world);
+    std::construct_at(&_world, gravity);
+    _world.SetContactListener(this);
+    _world.SetContactFilter(this);
+    _kick = nullptr;
+    _findNewContacts = false;
+    _pairs.clear();
+    _freePairs.clear();
+    _dirty.clear();
 }
 
 Vector2 PhysicsWorld::gravity() const { return V2(_world.GetGravity()); }

@@ -40,6 +40,10 @@ public:
 
     void FixedStep(float dt) override;
     void OnLayerChanged(GameObject& object) override;
+    // A scene starts in a fresh Box2D world when nothing of the scene before is left in it: Box2D
+    // numbers its proxies from what earlier scenes freed, and that numbering orders the contacts
+    // it solves, so a level played after others would not play as it does alone.
+    void OnSceneUnloaded() override;
 
     // Puts waiting colliders on their bodies and rebuilds changed shapes. Steps and queries call it.
     void Flush();

@@ -69,6 +69,26 @@ void AddErrors(Json& report, const Json& run) {
 
 }  // namespace
 
+std::string DrawCondition::Label() const {
+    char text[48];
+    std::snprintf(text, sizeof text, "phase %d/%d, %g u/s", phase, PHASES,
+                  std::round(stepPerFrame / LevelSession::FRAME * 10) / 10);
+    return text;
+}
+
+std::vector<DrawCondition> GuideConditions() {
+    // A careful finger tracing the hint (a point of the line every 0.15 units) and one twice as
+    // quick (every 0.2: fewer, farther points make a lighter, bumpier line), each at every phase.
+    // The careful finger must win at every phase; the quick one is reported, since the line's
+    // weight decides some levels and those want a new layout rather than a moved guide.
+    std::vector<DrawCondition> out;
+    const float slow = engine::ScriptedPointerSource::DRAW_STEP_WORLD_UNITS;
+    for (float step : {slow, 0.1f})
+        for (int k = 0; k < DrawCondition::PHASES; ++k)
+            out.push_back({(DrawCondition::BASE_PHASE + k) % DrawCondition::PHASES, step, step == slow});
+    return out;
+}
+
 std::vector<Vector2> PointsFromJson(const Json& points) {
     std::vector<Vector2> out;
     if (!points.is_array()) return out;
@@ -140,9 +160,9 @@ Json LevelChecker::Survey(bool withSearch, std::optional<Vector2> around) {
     return out;
 }
 
-Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke, double waitFirst) {
+Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke, double waitFirst, float stepPerFrame) {
     return ParseChild(RunInChild([&]() -> std::string {
-        const PlayResult r = _session.Play(stroke, waitFirst);
+        const PlayResult r = _session.Play(stroke, waitFirst, stepPerFrame);
         Json out = {{"outcome", OutcomeName(r.outcome)},
                     {"seconds", r.decidedAt},
                     {"simulated", r.simulated},
@@ -153,11 +173,11 @@ Json LevelChecker::PlayForked(const std::vector<Vector2>& stroke, double waitFir
     }));
 }
 
-Json LevelChecker::InLevel(int level, const std::function<Json(Json&)>& work) {
+Json LevelChecker::InLevel(int level, const std::function<Json(Json&)>& work, float stepPhase) {
     return ParseChild(RunInChild([&]() -> std::string {
         Json report = {{"level", level}, {"errors", Json::array()}};
         std::string error;
-        const bool loaded = _session.Load(level, error);
+        const bool loaded = _session.Load(level, error, stepPhase);
         for (const auto& e : _session.TakeErrors()) report["errors"].push_back(e);
         if (!loaded) {
             report["loadError"] = error;
@@ -167,28 +187,75 @@ Json LevelChecker::InLevel(int level, const std::function<Json(Json&)>& work) {
     }));
 }
 
+Json LevelChecker::PlayConditions(const std::vector<Vector2>& stroke, int phase, double& simulated) {
+    const std::vector<DrawCondition> conditions = GuideConditions();
+    Json runs = Json::array();
+    for (size_t c = 0; c < conditions.size(); ++c) {
+        if (conditions[c].phase != phase) continue;
+        Json run = PlayForked(stroke, 0, conditions[c].stepPerFrame);
+        simulated += run.value("simulated", 0.0);
+        run["condition"] = c;
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+void LevelChecker::PlayOtherPhases(int level, const std::vector<Vector2>& stroke, Json& report) {
+    if (!report.contains("runs")) return;
+    for (int k = 1; k < DrawCondition::PHASES; ++k) {
+        const DrawCondition start{(DrawCondition::BASE_PHASE + k) % DrawCondition::PHASES};
+        const Json more = InLevel(
+            level,
+            [&](Json& r) {
+                double simulated = 0;
+                r["runs"] = PlayConditions(stroke, start.phase, simulated);
+                r["simulated"] = simulated;
+                return r;
+            },
+            start.StepPhase());
+        AddErrors(report, more);
+        report["simulated"] = report.value("simulated", 0.0) + more.value("simulated", 0.0);
+        if (more.contains("runs")) {
+            for (const auto& run : more["runs"]) report["runs"].push_back(run);
+        } else {
+            // The level did not come up at this phase: every condition starting there fails.
+            const std::string why = more.value("loadError", more.value("failure", std::string("no run")));
+            for (size_t c = 0; c < GuideConditions().size(); ++c)
+                if (GuideConditions()[c].phase == start.phase)
+                    report["runs"].push_back({{"outcome", "crashed"}, {"failure", why}, {"condition", c}});
+        }
+    }
+}
+
 Json LevelChecker::Check(int level) {
     const auto started = std::chrono::steady_clock::now();
-    Json report = InLevel(level, [&](Json& r) {
-        const Json survey = Survey(false, std::nullopt);
-        r["survey"] = survey;
-        double simulated = 0;
-        auto play = [&](const Json& points, double wait = 0) {
-            Json run = PlayForked(PointsFromJson(points), wait);
-            AddErrors(r, run);
-            simulated += run.value("simulated", 0.0);
-            return run;
-        };
-        const std::vector<Vector2> guide = PointsFromJson(survey["guide"]);
-        if (guide.size() >= 2) r["guideRun"] = play(survey["guide"]);
-        r["strayRuns"] = Json::array();
-        for (const auto& stray : survey["strays"]) r["strayRuns"].push_back(play(stray["points"]));
-        r["genericRuns"] = Json::array();
-        for (const auto& answer : survey["generic"])
-            r["genericRuns"].push_back(play(answer["points"], answer.value("wait", 0.0)));
-        r["simulated"] = simulated;
-        return r;
-    });
+    Json report = InLevel(
+        level,
+        [&](Json& r) {
+            const Json survey = Survey(false, std::nullopt);
+            r["survey"] = survey;
+            double simulated = 0;
+            auto play = [&](const Json& points, double wait = 0) {
+                Json run = PlayForked(PointsFromJson(points), wait);
+                AddErrors(r, run);
+                simulated += run.value("simulated", 0.0);
+                return run;
+            };
+            const std::vector<Vector2> guide = PointsFromJson(survey["guide"]);
+            if (guide.size() >= 2) {
+                r["runs"] = PlayConditions(guide, DrawCondition::BASE_PHASE, simulated);
+                for (const auto& run : r["runs"]) AddErrors(r, run);
+            }
+            r["strayRuns"] = Json::array();
+            for (const auto& stray : survey["strays"]) r["strayRuns"].push_back(play(stray["points"]));
+            r["genericRuns"] = Json::array();
+            for (const auto& answer : survey["generic"])
+                r["genericRuns"].push_back(play(answer["points"], answer.value("wait", 0.0)));
+            r["simulated"] = simulated;
+            return r;
+        },
+        DrawCondition{DrawCondition::BASE_PHASE}.StepPhase());
+    if (report.contains("survey")) PlayOtherPhases(level, PointsFromJson(report["survey"]["guide"]), report);
     report = Judge(level, report);
     report["wallMs"] =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
@@ -234,24 +301,80 @@ Json LevelChecker::Judge(int level, const Json& runs) const {
         const std::vector<Vector2> guide = PointsFromJson(survey["guide"]);
         const float guideLength = PolylineLength(guide);
         report["guide"] = {{"length", Rounded(guideLength)}};
-        if (!runs.contains("guideRun")) {
+        if (!runs.contains("runs") || runs["runs"].empty()) {
             problem("no guide line (the \"Hint\" object needs two points or more)");
         } else {
-            const Json& run = runs["guideRun"];
-            const std::string outcome = run.value("outcome", "crashed");
+            // The guide wins only when it wins in every required condition; the first of those
+            // runs that does not gives the outcome and the seconds, else the first condition's
+            // run. Losses in the others are noted.
+            const std::vector<DrawCondition> conditions = GuideConditions();
+            std::string outcome = "won", failure;
+            double drawn = -1, seconds = 0;
+            std::string drawnIn;
+            int won = 0;
+            // Outcome and speed of the runs that did not win, with the phases each came at.
+            std::vector<std::pair<std::string, std::string>> losses, advisory;
+            Json played = Json::array();
+            for (const auto& run : runs["runs"]) {
+                const int c = run.value("condition", -1);
+                const DrawCondition condition =
+                    c >= 0 && c < static_cast<int>(conditions.size()) ? conditions[c] : DrawCondition{};
+                const std::string o = run.value("outcome", "crashed");
+                played.push_back({{"condition", condition.Label()},
+                                  {"outcome", o},
+                                  {"seconds", Rounded(run.value("seconds", 0.0))},
+                                  {"drawn", Rounded(run.value("drawn", 0.0))}});
+                if (c == 0) seconds = run.value("seconds", 0.0);
+                if (o == "won") {
+                    ++won;
+                    if (drawn < 0 || run.value("drawn", 0.0) < drawn) {
+                        drawn = run.value("drawn", 0.0);
+                        drawnIn = condition.Label();
+                    }
+                    continue;
+                }
+                if (outcome == "won" && condition.required) {
+                    outcome = o;
+                    seconds = run.value("seconds", 0.0);
+                    failure = run.value("failure", std::string());
+                }
+                auto& list = condition.required ? losses : advisory;
+                char speed[32], phase[16];
+                std::snprintf(speed, sizeof speed, "%s at %g u/s", o.c_str(),
+                              std::round(condition.stepPerFrame / LevelSession::FRAME * 10) / 10);
+                std::snprintf(phase, sizeof phase, "%d/%d", condition.phase, DrawCondition::PHASES);
+                auto it = std::find_if(list.begin(), list.end(), [&](const auto& l) { return l.first == speed; });
+                if (it == list.end())
+                    list.push_back({speed, phase});
+                else
+                    it->second += std::string(" ") + phase;
+            }
             report["guide"]["outcome"] = outcome;
-            report["guide"]["seconds"] = Rounded(run.value("seconds", 0.0));
-            report["guide"]["drawn"] = Rounded(run.value("drawn", 0.0));
-            if (outcome == "crashed")
-                problem("the guide run crashed: " + run.value("failure", std::string()));
-            else if (outcome != "won")
+            report["guide"]["seconds"] = Rounded(seconds);
+            report["guide"]["drawn"] = Rounded(std::max(drawn, 0.0));
+            report["guide"]["conditions"] = played;
+            auto where = [](const std::vector<std::pair<std::string, std::string>>& list) {
+                std::string text;
+                for (const auto& [what, phases] : list)
+                    text += (text.empty() ? "" : "; ") + what + " in phase " + phases;
+                return text;
+            };
+            const std::string tally =
+                " (won in " + std::to_string(won) + " of " + std::to_string(played.size()) + ")";
+            report["guide"]["quickFingerLoses"] = !advisory.empty();
+            if (!advisory.empty())
+                note("the guide loses to a quicker finger: " + where(advisory) + tally);
+            if (won == 0 && outcome == "crashed")
+                problem("the guide run crashed: " + failure);
+            else if (won == 0)
                 problem("the guide line does not win (" + outcome + ")");
-            if (outcome == "won" &&
-                run.value("drawn", 0.0) < _context.drawableShare * guideLength - DRAWN_LENGTH_SLACK) {
-                char text[160];
+            else if (outcome != "won")
+                problem("the guide line does not win in every start phase: " + where(losses) + tally);
+            if (drawn >= 0 && drawn < _context.drawableShare * guideLength - DRAWN_LENGTH_SLACK) {
+                char text[200];
                 std::snprintf(text, sizeof text,
-                              "the guide cannot be drawn in one go: the game kept %.2f of its %.2f units",
-                              run.value("drawn", 0.0), guideLength);
+                              "the guide cannot be drawn in one go: the game kept %.2f of its %.2f units (%s)",
+                              drawn, guideLength, drawnIn.c_str());
                 problem(text);
             }
         }
@@ -340,17 +463,36 @@ Json LevelChecker::Search(int level, std::optional<Vector2> around) {
 }
 
 Json LevelChecker::Try(int level, const std::vector<Vector2>& stroke) {
-    Json report = InLevel(level, [&](Json& r) {
-        Json run = PlayForked(stroke);
-        AddErrors(r, run);
-        run["errors"] = r["errors"];
-        run["level"] = level;
-        return run;
-    });
+    // Played as the guide is: in every condition; the first condition's run is the one reported,
+    // with how the others went.
+    Json report = InLevel(
+        level,
+        [&](Json& r) {
+            double simulated = 0;
+            r["runs"] = PlayConditions(stroke, DrawCondition::BASE_PHASE, simulated);
+            for (const auto& run : r["runs"]) AddErrors(r, run);
+            return r;
+        },
+        DrawCondition{DrawCondition::BASE_PHASE}.StepPhase());
+    PlayOtherPhases(level, stroke, report);
     if (report.contains("loadError")) {
         report["outcome"] = "crashed";
         report["failure"] = report["loadError"];
+    } else if (report.contains("runs") && !report["runs"].empty()) {
+        const Json first = report["runs"][0];
+        for (const char* key : {"outcome", "failure", "seconds", "simulated", "drawn", "drawnPoints"})
+            if (first.contains(key)) report[key] = first[key];
+        const std::vector<DrawCondition> conditions = GuideConditions();
+        report["conditions"] = Json::array();
+        for (const auto& run : report["runs"]) {
+            const int c = run.value("condition", 0);
+            report["conditions"].push_back({{"condition", conditions[c].Label()},
+                                            {"outcome", run.value("outcome", "crashed")},
+                                            {"seconds", Rounded(run.value("seconds", 0.0))}});
+        }
+        report.erase("runs");
     }
+    report["level"] = level;
     report["length"] = Rounded(PolylineLength(stroke));
     return report;
 }

@@ -1,5 +1,7 @@
 #include "tools/levelcheck/LevelSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/core/DataPlayer.h"
@@ -39,6 +41,8 @@ constexpr float SURFACE_SEARCH_DEPTH = 8.0f;
 // The character is at rest once it has moved less than this over SETTLED_FRAMES frames.
 constexpr float SETTLED_DISTANCE = 0.01f;
 constexpr int SETTLED_FRAMES = 15;
+// Seconds of accumulated step time below which two start phases count as one.
+constexpr float PHASE_TOLERANCE = 1e-6f;
 
 Vector2 WorldToScreen(Vector2 world) {
     engine::Camera* camera = engine::Camera::main();
@@ -126,13 +130,20 @@ std::vector<std::string> LevelSession::TakeErrors() {
     return std::exchange(_errors, {});
 }
 
-bool LevelSession::Load(int level, std::string& error) {
+bool LevelSession::Load(int level, std::string& error, float stepPhase) {
     _level = level;
     _won.reset();
     DataPlayer::SetLevelIndex(level);
     // The rating prompt would cover the level; the player being simulated has dismissed it.
     DataPlayer::canShowrate = false;
     engine::Engine& eng = _runtime->engine();
+    // The scene before ends with part of a fixed step accumulated, as whatever frame a device last
+    // ran leaves it; one short frame of the old scene sets that part.
+    const float step = engine::Time::fixedDeltaTime();
+    const float held = eng.FixedInterpolation() * step;
+    const float wanted = std::clamp(stepPhase, 0.0f, 1.0f) * step;
+    const float fill = std::fmod(wanted - held + step, step);
+    if (fill > PHASE_TOLERANCE && step - fill > PHASE_TOLERANCE) eng.Frame(fill);
     if (!eng.LoadSceneNow(SceneNames::GAME)) {
         error = "the game scene did not load";
         return false;
@@ -229,12 +240,12 @@ int LevelSession::ProtectSeconds() const {
                                       : IW_GameUIControl::DEFAULT_PROTECT_SECONDS;
 }
 
-PlayResult LevelSession::Play(const std::vector<Vector2>& stroke, double waitFirst) {
+PlayResult LevelSession::Play(const std::vector<Vector2>& stroke, double waitFirst, float stepPerFrame) {
     engine::Engine& eng = _runtime->engine();
     for (const double until = engine::Time::timeAsDouble() + waitFirst;
          !_won && engine::Time::timeAsDouble() < until - FRAME / 2;)
         eng.Frame(FRAME);
-    auto* source = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(stroke));
+    auto* source = _runtime->input().SetSource(engine::ScriptedPointerSource::FromWorldPoints(stroke, stepPerFrame));
     source->SetWorldToScreen(WorldToScreen);
     PlayResult result;
     const double protect = ProtectSeconds();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/shell/GameRuntime.h"
+#include "platform/input/ScriptedPointerSource.h"
 #include "tools/levelcheck/Strokes.h"
 
 class IW_LevelData;
@@ -54,9 +55,10 @@ public:
     LevelSession(const LevelSession&) = delete;
     LevelSession& operator=(const LevelSession&) = delete;
 
-    // Opens the game scene at `level` and runs its first frame. False, with `error`, when the level
-    // did not come up.
-    bool Load(int level, std::string& error);
+    // Opens the game scene at `level` and runs its first frame, with `stepPhase` (0 to 1) of a fixed
+    // physics step already accumulated when the scene loads. False, with `error`, when the level did
+    // not come up.
+    bool Load(int level, std::string& error, float stepPhase = 0);
 
     // Loads level 1 once and forgets what it logged: the scene, sprites and shared templates are
     // then read and cached, so processes forked afterwards start warm, and all from one state.
@@ -75,9 +77,11 @@ public:
     // character is gone or the level was decided meanwhile.
     std::optional<Figure> Settle(double maxSeconds, double& waited);
 
-    // Waits `waitFirst` seconds with nobody drawing, then draws `stroke` and runs until the level
-    // is decided, or the countdown plus SETTLE_SECONDS after the release.
-    PlayResult Play(const std::vector<Vector2>& stroke, double waitFirst = 0);
+    // Waits `waitFirst` seconds with nobody drawing, then draws `stroke` with a finger moving
+    // `stepPerFrame` units a frame and runs until the level is decided, or the countdown plus
+    // SETTLE_SECONDS after the release.
+    PlayResult Play(const std::vector<Vector2>& stroke, double waitFirst = 0,
+                    float stepPerFrame = engine::ScriptedPointerSource::DRAW_STEP_WORLD_UNITS);
 
     GameRuntime& runtime() { return *_runtime; }
     std::vector<std::string> TakeErrors();

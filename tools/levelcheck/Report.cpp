@@ -59,12 +59,13 @@ std::string LevelLine(const Json& r) {
 }
 
 std::string Summary(const std::vector<Json>& reports, double wallSeconds, int workers) {
-    std::vector<int> failed, generic, plain, fitted;
+    std::vector<int> failed, generic, plain, fitted, quick;
     double simulated = 0;
     for (const Json& r : reports) {
         const int level = r.value("level", 0);
         if (!r.value("ok", false)) failed.push_back(level);
         if (!r["genericWins"].empty()) generic.push_back(level);
+        if (r.value("guide", Json::object()).value("quickFingerLoses", false)) quick.push_back(level);
         bool plainWins = false, fittedWins = false;
         for (const auto& answer : r.value("generic", Json::array()))
             if (answer.value("outcome", "") == "won")
@@ -80,6 +81,10 @@ std::string Summary(const std::vector<Json>& reports, double wallSeconds, int wo
                   reports.size() - failed.size(), failed.size());
     std::string out = text;
     if (!failed.empty()) out += "failed: " + Levels(failed) + "\n";
+    if (!quick.empty()) {
+        std::snprintf(text, sizeof text, "the guide loses to a quicker finger (6 u/s) in %zu levels: ", quick.size());
+        out += text + Levels(quick) + "\n";
+    }
     std::snprintf(text, sizeof text, "a generic answer wins %zu of %zu levels", generic.size(),
                   reports.size());
     out += text;

@@ -252,6 +252,21 @@ int main(int argc, char** argv) {
                     std::printf(" at %.2fs", r.value("seconds", 0.0));
                 std::printf(" (stroke %.2f units, the game kept %.2f)\n", r.value("length", 0.0),
                             r.value("drawn", 0.0));
+                const Json conditions = r.value("conditions", Json::array());
+                int won = 0;
+                std::string others;
+                for (const auto& c : conditions) {
+                    if (c.value("outcome", "") == "won") {
+                        ++won;
+                        continue;
+                    }
+                    char word[96];
+                    std::snprintf(word, sizeof word, "; %s at %s", c.value("outcome", "crashed").c_str(),
+                                  c.value("condition", "").c_str());
+                    others += word;
+                }
+                if (!conditions.empty())
+                    std::printf("  won in %d of %zu start conditions%s\n", won, conditions.size(), others.c_str());
                 for (const auto& e : r.value("errors", Json::array()))
                     std::printf("  logged error: %s\n", e.get<std::string>().c_str());
             }

@@ -1,13 +1,14 @@
 // The level checker run as CI runs it, on small fixture levels: it must tell a level won by its
 // guide from one whose guide loses, one that a stray line wins, and one whose guide cannot be drawn
-// in one stroke, honour a declared stray-line exception, and find the shelter a player draws around
-// a no-draw area.
+// in one stroke, honour a declared stray-line exception, find the shelter a player draws around a
+// no-draw area, and report a guide that a quicker finger loses.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,41 @@ TEST(LevelCheck, DeclaredStrayExceptionPassesTheLevelWithANote) {
     EXPECT_EQ(report["strayException"], "the saw only falls beside the character here");
     ASSERT_FALSE(report["notes"].empty());
     EXPECT_NE(report["notes"][0].get<std::string>().find("(declared: the saw only falls"), std::string::npos);
+}
+
+// A roof laid across two posts reaches the far post only when it is drawn slowly: the quicker
+// finger keeps a point every 0.2 units, so the line ends 0.1 short, drops onto the character who
+// shies from ink, and loses. The guide is played at every start phase at both speeds; the careful
+// finger wins everywhere, so the level passes, with the quick finger's losses noted and summed up.
+TEST(LevelCheck, GuideIsPlayedAtEveryStartPhaseAndTwoDrawingSpeeds) {
+    const CheckRun run = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--json"});
+    const Json report = Report(run);
+    ASSERT_TRUE(report.contains("guide")) << run.out;
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(report["guide"]["outcome"], "won");
+    EXPECT_EQ(report["notes"], Json::array({"the guide loses to a quicker finger: lost at 6 u/s in phase 5/6 0/6 "
+                                            "1/6 2/6 3/6 4/6 (won in 6 of 12)"}));
+    std::set<std::string> won, lost;
+    for (const auto& run : report["guide"]["conditions"])
+        (run["outcome"] == "won" ? won : lost).insert(run["condition"].get<std::string>());
+    std::set<std::string> slow, quick;
+    for (int phase = 0; phase < 6; ++phase) {
+        slow.insert("phase " + std::to_string(phase) + "/6, 3 u/s");
+        quick.insert("phase " + std::to_string(phase) + "/6, 6 u/s");
+    }
+    EXPECT_EQ(won, slow);
+    EXPECT_EQ(lost, quick);
+    const CheckRun table = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json"});
+    EXPECT_NE(table.out.find("the guide loses to a quicker finger (6 u/s) in 1 levels: 1\n"), std::string::npos)
+        << table.out;
+
+    // A stroke tried by hand is played the same way.
+    const CheckRun tried = RunLevelCheck({"--level-file", FIXTURES + "GuideFragile.json", "--try", "-1.05,-2.3 1.05,-2.3"});
+    EXPECT_EQ(tried.status, 0);
+    EXPECT_NE(tried.out.find("level 1: won"), std::string::npos) << tried.out;
+    EXPECT_NE(tried.out.find("won in 6 of 12 start conditions; lost at phase 5/6, 6 u/s"), std::string::npos)
+        << tried.out;
 }
 
 TEST(LevelCheck, RefusesAnUnknownArgument) {
