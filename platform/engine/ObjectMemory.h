@@ -17,10 +17,6 @@ public:
     static void* Allocate(std::size_t size);
     // `size` is the size given to Allocate.
     static void Free(void* p, std::size_t size) noexcept;
-    // The same for memory read as a whole on a hot path: it starts on a cache line and takes
-    // whole lines, so a block of up to 64 bytes is read with one.
-    static void* AllocateLines(std::size_t size);
-    static void FreeLines(void* p, std::size_t size) noexcept;
     // Blocks kept for reuse by this thread (for tests and benchmarks).
     static std::size_t KeptBlocks();
 };

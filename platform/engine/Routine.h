@@ -31,10 +31,9 @@ public:
         // The rest, read only by the waits that need it and by stopping.
         RoutineStatus* status = nullptr;
 
-        // Frames come and go with shots and effects; their memory is kept by size like objects',
-        // on cache lines of their own, so the resume of a small routine reads one.
-        static void* operator new(std::size_t size) { return ObjectMemory::AllocateLines(size); }
-        static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::FreeLines(p, size); }
+        // Frames come and go with shots and effects; their memory is kept by size like objects'.
+        static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
