@@ -38,9 +38,10 @@ LevelFacts PlayOnce(int level, bool traceSites) {
         const std::uint64_t before = Allocations();
         const bool ran = play.Frame();
         const std::uint64_t made = Allocations() - before;
-        TraceAllocationSites(false);
+        const bool counted = ran && hazards && !play.decided();
+        EndTracedFrame(counted);
         if (!ran) break;
-        if (hazards && !play.decided()) {
+        if (counted) {
             ++facts.hazardFrames;
             facts.hazardAllocations += made;
         }
