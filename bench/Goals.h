@@ -32,6 +32,8 @@ int Runs(int fallback);
 
 // Allocations made through operator new in this process so far (the bench binary replaces it).
 std::uint64_t Allocations();
+// Those made by the calling thread.
+std::uint64_t ThreadAllocations();
 // While on, allocations are also noted per call site (INKWARD_BENCH_ALLOCATION_SITES=1 prints
 // the sites seen while a level's hazards run); on marks the calling thread as the frame's.
 void TraceAllocationSites(bool on);

@@ -17,6 +17,7 @@
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
+thread_local std::uint64_t t_allocations = 0;
 
 // Call sites, by the return addresses of the frames above operator new and whether the thread
 // running the frame made them. The sites of a frame are held until the caller knows whether the
@@ -78,6 +79,7 @@ void KeepSite(const Site& site) {
 
 void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (g_tracing.load(std::memory_order_relaxed)) NoteSite();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -85,6 +87,7 @@ void* Allocate(std::size_t size) {
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -122,6 +125,9 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace bench {
 
 std::uint64_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t ThreadAllocations() {
+    return t_allocations;
+}
 
 void TraceAllocationSites(bool on) {
     if (on) {
