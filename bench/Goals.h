@@ -32,9 +32,13 @@ int Runs(int fallback);
 
 // Allocations made through operator new in this process so far (the bench binary replaces it).
 std::uint64_t Allocations();
-// While on, allocations are also counted per call site (INKWARD_BENCH_ALLOCATION_SITES=1 prints
-// the sites seen while a level's hazards run).
+// Those made by the calling thread.
+std::uint64_t ThreadAllocations();
+// While on, allocations are also noted per call site (INKWARD_BENCH_ALLOCATION_SITES=1 prints
+// the sites seen while a level's hazards run); on marks the calling thread as the frame's.
 void TraceAllocationSites(bool on);
+// Stops tracing and keeps the sites noted since it started only if the frame counts.
+void EndTracedFrame(bool counted);
 void PrintAllocationSites(std::FILE* out, int top);
 
 // Percentile `p` (0..100) of the values, nearest rank.

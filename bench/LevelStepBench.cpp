@@ -191,16 +191,19 @@ void BM_TypicalLevelSteps(benchmark::State& state) { MeasureLevel(state, "typica
 BENCHMARK(BM_BusiestLevelSteps)->Iterations(1)->Repetitions(Runs(3))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalLevelSteps)->Iterations(1)->Repetitions(Runs(3))->Unit(benchmark::kMillisecond);
 
-// Allocations while the hazards run, on every level (the survey counts them).
+// Allocations while the hazards run, on every level (the survey counts them). The lines count every
+// thread's (the ad networks' own threads answer while the frames run); the note says how many of
+// them the thread running the frames made.
 void BM_HazardFrameAllocations(benchmark::State& state) {
     for (auto _ : state) {
         const Survey& survey = LevelSurvey();
         const LevelFacts* worst = nullptr;
-        std::uint64_t allocations = 0;
+        std::uint64_t allocations = 0, onFrameThread = 0;
         long frames = 0;
         for (const LevelFacts& f : survey.levels) {
             if (!f.played || f.hazardFrames == 0) continue;
             allocations += f.hazardAllocations;
+            onFrameThread += f.hazardFrameThreadAllocations;
             frames += f.hazardFrames;
             const double perFrame = static_cast<double>(f.hazardAllocations) / f.hazardFrames;
             if (!worst || perFrame > static_cast<double>(worst->hazardAllocations) / worst->hazardFrames) worst = &f;
@@ -210,9 +213,13 @@ void BM_HazardFrameAllocations(benchmark::State& state) {
             return;
         }
         const double worstPerFrame = static_cast<double>(worst->hazardAllocations) / worst->hazardFrames;
-        char note[160];
-        std::snprintf(note, sizeof note, "%llu allocations in %ld hazard frames of %zu levels; worst level %d",
-                      static_cast<unsigned long long>(allocations), frames, survey.levels.size(), worst->level);
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "%llu allocations (%llu on the frame's thread) in %ld hazard frames of %zu levels; "
+                      "worst level %d",
+                      static_cast<unsigned long long>(allocations),
+                      static_cast<unsigned long long>(onFrameThread), frames, survey.levels.size(),
+                      worst->level);
         Record("G5", "allocations per frame while hazards run, all levels", Bound::AtMost, 0,
                frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0, note);
         Record("G5", "allocations per frame while hazards run, worst level", Bound::AtMost, 0, worstPerFrame);

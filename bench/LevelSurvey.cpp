@@ -35,14 +35,16 @@ LevelFacts PlayOnce(int level, bool traceSites) {
     for (;;) {
         const bool hazards = play.released();
         if (hazards && traceSites) TraceAllocationSites(true);
-        const std::uint64_t before = Allocations();
+        const std::uint64_t before = Allocations(), beforeHere = ThreadAllocations();
         const bool ran = play.Frame();
-        const std::uint64_t made = Allocations() - before;
-        TraceAllocationSites(false);
+        const std::uint64_t made = Allocations() - before, madeHere = ThreadAllocations() - beforeHere;
+        const bool counted = ran && hazards && !play.decided();
+        EndTracedFrame(counted);
         if (!ran) break;
-        if (hazards && !play.decided()) {
+        if (counted) {
             ++facts.hazardFrames;
             facts.hazardAllocations += made;
+            facts.hazardFrameThreadAllocations += madeHere;
         }
     }
     play.physics().SetStepProbe(nullptr, nullptr);

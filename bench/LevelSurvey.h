@@ -17,7 +17,8 @@ struct LevelFacts {
     bool played = false;  // the level came up and was decided
     double load = 0;
     int hazardFrames = 0;                // frames after the release frame, before the deciding one
-    std::uint64_t hazardAllocations = 0;  // operator new calls in those frames
+    std::uint64_t hazardAllocations = 0;             // operator new calls in those frames, by any thread
+    std::uint64_t hazardFrameThreadAllocations = 0;  // those the thread running the frames made
 };
 
 struct Survey {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/ObjectMemory.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
@@ -51,6 +52,12 @@ Engine::Engine(EngineConfig config) : _assetsDir(ResolveAssetsDir(config.assetsD
     _maxFixedSteps = config.maxFixedStepsPerFrame > 0 ? config.maxFixedStepsPerFrame : settings.maxFixedStepsPerFrame;
     Time::Reset(_fixedStepSeconds);
     Resources::ClearCache();
+    // Shots and drops die by the dozen while hazards run: the lists their deaths pass through are
+    // sized for that up front rather than grown in those frames.
+    _dyingScratch.reserve(256);
+    _dyingComponentsScratch.reserve(64);
+    _freedScratch.reserve(256);
+    _childrenScratch.reserve(64);
 }
 
 Engine::~Engine() {
@@ -244,9 +251,14 @@ void Engine::RefreshActiveRecursive(GameObject& o, bool parentActive) {
             if (c.IsBehaviour()) _routines.StopAll(static_cast<Behaviour*>(&c));
         }
     }
-    // Children are visited after the object's own callbacks, which may have re-parented them.
-    auto children = o._transform->children();
-    for (Transform* child : children) RefreshActiveRecursive(*child->gameObject(), o._activeInHierarchy);
+    // Children are visited after the object's own callbacks, which may have re-parented them: the
+    // list as it stands now goes on the end of the scratch list, and nested visits stack above it.
+    const auto& children = o._transform->children();
+    const size_t first = _childrenScratch.size();
+    _childrenScratch.insert(_childrenScratch.end(), children.begin(), children.end());
+    for (size_t i = first; i < _childrenScratch.size(); ++i)
+        RefreshActiveRecursive(*_childrenScratch[i]->gameObject(), o._activeInHierarchy);
+    _childrenScratch.resize(first);
 }
 
 void Engine::OnActiveChanged(GameObject& object) {
@@ -419,6 +431,8 @@ bool Engine::ReplaceScene(const std::string& name) {
     _sceneName = name;
     for (auto& b : *bundles) Adopt(std::move(b), nullptr);
     for (auto& m : _modules) m->OnSceneLoaded(name);
+    // The level is built; what its hazards make from here on finds memory in hand.
+    ObjectMemory::Stock();
     return true;
 }
 

@@ -169,6 +169,8 @@ private:
     std::vector<GameObject*> _dyingScratch;
     std::vector<Component*> _dyingComponentsScratch;
     std::vector<std::unique_ptr<GameObject>> _freedScratch;
+    // The children an activation change visits, as they stood before the object's callbacks ran.
+    std::vector<Transform*> _childrenScratch;
     RoutineScheduler _routines;
     std::string _sceneName;
     std::string _pendingScene;

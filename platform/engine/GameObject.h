@@ -70,6 +70,11 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into `out` (appended), so a caller can keep one list for many calls.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        CollectInChildren<T>(out, includeInactive);
+    }
     template <typename T> T* GetComponentInParent() const {
         for (Transform* t = _transform; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;

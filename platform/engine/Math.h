@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/ObjectMemory.h"
+
 namespace engine {
 
 namespace Mathf {
@@ -148,11 +150,12 @@ struct Color {
 };
 
 // Colour over a 0..1 parameter: colour keys and alpha keys, each sorted by time, blended linearly.
+// The keys are in pooled memory: effects and beams that carry a gradient are made while hazards run.
 struct Gradient {
     struct ColorKey { float time; Color color; };
     struct AlphaKey { float time; float alpha; };
-    std::vector<ColorKey> colorKeys{{0.0f, Color::white()}, {1.0f, Color::white()}};
-    std::vector<AlphaKey> alphaKeys{{0.0f, 1.0f}, {1.0f, 1.0f}};
+    PooledVector<ColorKey> colorKeys{{0.0f, Color::white()}, {1.0f, Color::white()}};
+    PooledVector<AlphaKey> alphaKeys{{0.0f, 1.0f}, {1.0f, 1.0f}};
 
     static Gradient Solid(Color c) {
         Gradient g;

@@ -17,6 +17,10 @@ public:
     static void* Allocate(std::size_t size);
     // `size` is the size given to Allocate.
     static void Free(void* p, std::size_t size) noexcept;
+    // Tops this thread's free lists up to a few blocks of every size, so that the first objects
+    // made after a scene load (a level's first shots and drops) find memory in hand. A scene load
+    // calls it.
+    static void Stock();
     // Blocks kept for reuse by this thread (for tests and benchmarks).
     static std::size_t KeptBlocks();
 };

@@ -46,7 +46,7 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(_children.size()); }
     Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
-    const std::vector<Transform*>& children() const { return _children; }
+    const PooledVector<Transform*>& children() const { return _children; }
     // Child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
     Transform* root();
@@ -68,7 +68,8 @@ private:
     Vector3 _localEuler;
     Vector3 _localScale{1, 1, 1};
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    // Pooled: a spawned object's parent gains it while hazards run.
+    PooledVector<Transform*> _children;
     uint32_t _stamp = 1;
 
     mutable bool _worldDirty = true;

@@ -21,12 +21,20 @@ PhysicsWorld::PhysicsWorld()
       _defaultRaycastLayers(LayerMask::DefaultRaycastLayers()) {
     _world.SetContactListener(this);
     _world.SetContactFilter(this);
-    // Contacts begin and end inside the step: the lists they land in are sized for a busy level
-    // up front, so a step allocates only when a scene outgrows them.
-    _pairs.reserve(512);
-    _freePairs.reserve(512);
-    _dirty.reserve(256);
-    _dispatching.reserve(256);
+    // Contacts begin and end inside the step, and shots and drops come and go while the hazards
+    // run: the lists they land in are sized for a busy level up front, so a step allocates only
+    // when a scene outgrows them.
+    _pairs.reserve(1024);
+    _freePairs.reserve(1024);
+    _dirty.reserve(2048);
+    _dispatching.reserve(2048);
+    _bodies.reserve(512);
+    _loose.reserve(512);
+    _queue.reserve(512);
+    _massQueue.reserve(256);
+    _pulled.reserve(512);
+    _exits.reserve(64);
+    _found.reserve(64);
     s_current = this;
 }
 

@@ -152,6 +152,15 @@ private:
     std::vector<PairRef> _dirty;
     std::vector<PairRef> _dispatching;
     std::vector<Rigidbody2D*> _pulled;
+    // Contacts a removed collider ends, until they are delivered.
+    struct Exit {
+        Ref<Collider2D> other;
+        bool trigger;
+        Vector2 relativeVelocity;  // the other's velocity minus this collider's
+    };
+    std::vector<Exit> _exits;
+    // The colliders under a body being added.
+    std::vector<Collider2D*> _found;
     b2Body* _kick = nullptr;
     bool _findNewContacts = false;
     bool _inDispatch = false;

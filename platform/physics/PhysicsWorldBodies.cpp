@@ -93,7 +93,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
         rb._pendingAngularImpulse = 0;
     }
     // Colliders below it may have been carried by a body further up, or stood alone.
-    for (Collider2D* c : rb.GetComponentsInChildren<Collider2D>())
+    _found.clear();
+    rb.gameObject()->GetComponentsInChildren<Collider2D>(_found);
+    for (Collider2D* c : _found)
         if (c->_inWorld) Queue(*c);
 }
 

@@ -159,22 +159,21 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool notify) {
     Ref<Rigidbody2D> ownBody(c._attachedBody);
     Unhost(c);
     c._inWorld = false;
-    struct Exit {
-        Ref<Collider2D> other;
-        bool trigger;
-        Vector2 relativeVelocity;  // the other's velocity minus this collider's
-    };
-    std::vector<Exit> exits;
+    // This removal's exits go on the end of the shared list and come off it when delivered; a
+    // handler that removes another collider meanwhile stacks its own above them.
+    const size_t first = _exits.size();
     while (!c._pairs.empty()) {
         const int id = c._pairs.back();
         ContactPair& p = _pairs[id];
         Collider2D* other = p.a == &c ? p.b : p.a;
-        if (p.reported && notify) exits.push_back({other, p.reportedTrigger, VelocityOf(other) - ownVelocity});
+        if (p.reported && notify)
+            _exits.push_back({other, p.reportedTrigger, VelocityOf(other) - ownVelocity});
         FreePair(id);
     }
     // Everything is consistent before any behaviour runs: a handler may change the world freely.
     Ref<Collider2D> self(&c);
-    for (Exit& e : exits) {
+    for (size_t i = first; i < _exits.size(); ++i) {
+        const Exit e = _exits[i];
         if (Collider2D* other = e.other.Get(); other && self)
             DeliverSide(other, other->_attachedBody, &c, ownBody.Get(), false, e.trigger, nullptr, false,
                         -e.relativeVelocity, true);
@@ -182,6 +181,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool notify) {
             DeliverSide(&c, ownBody.Get(), other, other->_attachedBody, false, e.trigger, nullptr, false,
                         e.relativeVelocity, true);
     }
+    _exits.resize(first);
 }
 
 void PhysicsWorld::RefilterCollider(Collider2D& c) {

@@ -17,6 +17,15 @@ struct IdTable {
     // Transparent lookup: finding a known name allocates nothing.
     std::unordered_map<std::string, int, TextHash, std::equal_to<>> ids;
     std::vector<std::string> names;
+
+    // The fade convention's names are known from the start: a fade begun by a hit while hazards
+    // run finds them.
+    IdTable() {
+        for (const char* name : {Material::FADE_KEYWORD, Material::FADE_PROPERTY}) {
+            ids.emplace(name, static_cast<int>(names.size()));
+            names.emplace_back(name);
+        }
+    }
 };
 IdTable& Ids() {
     static IdTable table;

@@ -57,9 +57,10 @@ public:
     float FadeFactor() const;
 
 private:
-    std::vector<std::pair<int, float>> _floats;
-    std::vector<std::pair<int, Color>> _colors;
-    std::vector<int> _keywords;
+    // Pooled: a keyword or property set by a hit while hazards run.
+    PooledVector<std::pair<int, float>> _floats;
+    PooledVector<std::pair<int, Color>> _colors;
+    PooledVector<int> _keywords;
 };
 
 // A material field in data: a name (the shared material of that name), or an object

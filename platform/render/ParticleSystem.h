@@ -95,7 +95,8 @@ private:
     void Reseed();
     void Finish();
 
-    std::vector<Particle> _particles;
+    // Pooled: an effect is made for a hit while hazards run, and its buffer comes with it.
+    PooledVector<Particle> _particles;
     uint32_t _rng = 1;
     float _time = 0;
     float _emitCarry = 0;

@@ -1,15 +1,44 @@
 // Resolving sprite names, and reading them from data.
 #include "platform/render/SpriteRef.h"
 
+#include <functional>
+#include <mutex>
+#include <unordered_set>
+
 #include "platform/engine/JsonText.h"
 #include "platform/render/SpriteLibrary.h"
 
 namespace engine {
 
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+}  // namespace
+
+const std::string& SpriteRef::Empty() {
+    static const std::string empty;
+    return empty;
+}
+
+const std::string* SpriteRef::Intern(std::string_view name) {
+    if (name.empty()) return &Empty();
+    // Never destroyed: a sprite field of an object held by a static may outlive any other static.
+    static std::mutex& mutex = *new std::mutex;
+    static auto& names = *new std::unordered_set<std::string, NameHash, std::equal_to<>>;
+    std::lock_guard lock(mutex);
+    auto it = names.find(name);
+    if (it == names.end()) it = names.emplace(name).first;
+    return &*it;
+}
+
 const VectorSprite* SpriteRef::Get() const {
-    if (_name.empty()) return nullptr;
+    if (_name->empty()) return nullptr;
     if (_generation != SpriteLibrary::generation()) {
-        _sprite = SpriteLibrary::Get(_name);
+        _sprite = SpriteLibrary::Get(*_name);
         _generation = SpriteLibrary::generation();
     }
     return _sprite;

@@ -98,8 +98,14 @@ bool AdNetworkService::IsMainThread() {
     return s_attached && std::this_thread::get_id() == s_mainThread.load();
 }
 
-AdNetworkConfig AdNetworkService::Config() const {
-    return AdNetworkConfigFor(ServicesConfig::Current(), _name);
+std::shared_ptr<const AdNetworkConfig> AdNetworkService::Config() const {
+    std::shared_ptr<const ServicesConfig> current = ServicesConfig::Shared();
+    std::lock_guard lock(_configMutex);
+    if (current != _configSource) {
+        _config = std::make_shared<const AdNetworkConfig>(AdNetworkConfigFor(*current, _name));
+        _configSource = std::move(current);
+    }
+    return _config;
 }
 
 void AdNetworkService::OnMain(std::function<void()> work) {
@@ -131,7 +137,7 @@ void AdNetworkService::Deliver(std::function<void()> callback) {
 }
 
 void AdNetworkService::Initialize(std::function<void()> onInitialized) {
-    const double seconds = Config().initSeconds;
+    const double seconds = Config()->initSeconds;
     OnMain([this, seconds, onInitialized = std::move(onInitialized)]() mutable {
         ServicesHost::After(seconds, [this, onInitialized = std::move(onInitialized)]() mutable {
             {
@@ -149,7 +155,8 @@ bool AdNetworkService::IsInitialized() const {
 }
 
 AdNetworkService::Outcome AdNetworkService::DecideLoad() {
-    const AdNetworkConfig config = Config();
+    const auto held = Config();
+    const AdNetworkConfig& config = *held;
     Outcome outcome;
     std::uniform_real_distribution<double> latency(config.loadLatencyMinSeconds,
                                                    config.loadLatencyMaxSeconds);
@@ -189,7 +196,8 @@ void AdNetworkService::Load(AdFormat format, const std::string& adUnit,
             outcome.latency, [this, format, adUnit, outcome, onResult = std::move(onResult)]() mutable {
                 AdLoadResult result;
                 if (outcome.fill) {
-                    const AdNetworkConfig config = Config();
+                    const auto held = Config();
+                    const AdNetworkConfig& config = *held;
                     result.adId = s_nextId++;
                     result.adSource = config.adSource.empty() ? _name : config.adSource;
                     result.instanceName = _name + "_" + std::string(AdFormatName(format));
@@ -199,7 +207,9 @@ void AdNetworkService::Load(AdFormat format, const std::string& adUnit,
                     result.error = {outcome.failureKind,
                                     "the load ended without an ad (" + outcome.failureKind + ")"};
                 }
-                if (onResult) Deliver([onResult = std::move(onResult), result] { onResult(result); });
+                if (onResult)
+                    Deliver(
+                        [onResult = std::move(onResult), result = std::move(result)] { onResult(result); });
             });
     });
 }
@@ -228,7 +238,8 @@ bool AdNetworkService::PausesGameWhileShowing() const {
 AdImpression AdNetworkService::MakeImpression(AdFormat format, const std::string& adUnit,
                                               const std::string& adSource, const std::string& instanceName,
                                               const std::string& placement) const {
-    const AdNetworkConfig config = Config();
+    const auto held = Config();
+    const AdNetworkConfig& config = *held;
     AdImpression impression;
     impression.network = _name;
     impression.adSource = adSource;
@@ -251,7 +262,8 @@ void AdNetworkService::Show(AdId ad, const std::string& placement, AdShowCallbac
 }
 
 void AdNetworkService::Present(AdId ad, const std::string& placement, AdShowCallbacks callbacks) {
-    const AdNetworkConfig config = Config();
+    const auto held = Config();
+    const AdNetworkConfig& config = *held;
     auto failed = [this, &callbacks](const std::string& message) {
         if (callbacks.onShowFailed)
             Deliver([onShowFailed = std::move(callbacks.onShowFailed), message] {
@@ -366,6 +378,8 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
             outcome = DecideLoad();
         }
         ServicesHost::After(outcome.latency, [this, id, serial, outcome] {
+            // Only the callbacks this answer calls are copied: a failed load, the common answer
+            // offline, copies one.
             BannerViewCallbacks callbacks;
             AdImpression impression;
             bool impressionNow = false;
@@ -375,18 +389,20 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
                 // A view destroyed or loaded again meanwhile takes no answer from this load.
                 if (found == _views.end() || found->second.loadSerial != serial) return;
                 View& view = found->second;
-                callbacks = view.callbacks;
+                if (!outcome.fill) callbacks.onLoadFailed = view.callbacks.onLoadFailed;
                 if (outcome.fill) {
+                    callbacks.onLoaded = view.callbacks.onLoaded;
                     view.loaded = true;
                     impressionNow = view.visible;
                     view.impressionDue = !view.visible;
                     impression = MakeImpression(view.options.format, view.options.adUnit, _name,
                                                 _name + "_banner", view.options.placement);
+                    if (impressionNow) callbacks.onImpression = view.callbacks.onImpression;
                 }
             }
             if (!outcome.fill) {
                 if (callbacks.onLoadFailed)
-                    Deliver([f = callbacks.onLoadFailed, kind = outcome.failureKind] {
+                    Deliver([f = std::move(callbacks.onLoadFailed), kind = outcome.failureKind] {
                         f({kind, "the banner load ended without an ad (" + kind + ")"});
                     });
                 return;
@@ -394,9 +410,11 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
             // The screen draws the view; it may have gone with an earlier engine.
             AdScreen::Ensure();
             TouchViews();
-            if (callbacks.onLoaded) Deliver(callbacks.onLoaded);
+            if (callbacks.onLoaded) Deliver(std::move(callbacks.onLoaded));
             if (impressionNow && callbacks.onImpression)
-                Deliver([f = callbacks.onImpression, impression] { f(impression); });
+                Deliver([f = std::move(callbacks.onImpression), impression = std::move(impression)] {
+                    f(impression);
+                });
         });
     });
 }

@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class ServicesConfig;
+
 enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, AppOpen, Banner, Mrec };
 // "interstitial", "rewarded_video", "rewarded_interstitial", "app_open", "banner", "mrec".
 std::string_view AdFormatName(AdFormat format);
@@ -134,7 +136,9 @@ public:
     static bool IsMainThread();
 
     const std::string& Name() const { return _name; }
-    AdNetworkConfig Config() const;
+    // This network's part of the current configuration, worked out again only when that changes:
+    // every load reads it.
+    std::shared_ptr<const AdNetworkConfig> Config() const;
 
     // Any thread. Reports after the configured start-up time.
     void Initialize(std::function<void()> onInitialized);
@@ -232,6 +236,9 @@ private:
     const std::string _name;
     CallbackThread _thread;
     mutable std::mutex _mutex;
+    mutable std::mutex _configMutex;
+    mutable std::shared_ptr<const ServicesConfig> _configSource;
+    mutable std::shared_ptr<const AdNetworkConfig> _config;
     bool _initialized = false;
     bool _pauseGame = false;
     bool _failNextShow = false;

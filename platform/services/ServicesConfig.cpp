@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 std::mutex s_currentMutex;
-std::optional<ServicesConfig> s_current;
+std::shared_ptr<const ServicesConfig> s_current;
 
 void ReadBool(const nlohmann::json& value, std::string_view label, const std::string& key, bool& out) {
     if (value.is_boolean()) {
@@ -110,14 +110,18 @@ ServicesConfig ServicesConfig::FromDataFolder() {
 }
 
 ServicesConfig ServicesConfig::Current() {
+    return *Shared();
+}
+
+std::shared_ptr<const ServicesConfig> ServicesConfig::Shared() {
     std::lock_guard lock(s_currentMutex);
-    if (!s_current) s_current = FromDataFolder();
-    return *s_current;
+    if (!s_current) s_current = std::make_shared<const ServicesConfig>(FromDataFolder());
+    return s_current;
 }
 
 void ServicesConfig::SetCurrent(ServicesConfig config) {
     std::lock_guard lock(s_currentMutex);
-    s_current = std::move(config);
+    s_current = std::make_shared<const ServicesConfig>(std::move(config));
 }
 
 void ServicesConfig::ResetCurrent() {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
 
     // The process-wide configuration: the data folder's on first use unless one was set. Any thread.
     static ServicesConfig Current();
+    // The same without a copy: the configuration stays as it is while held, and a new one (set or
+    // read again) is a different object, so a holder can tell that it changed.
+    static std::shared_ptr<const ServicesConfig> Shared();
     static void SetCurrent(ServicesConfig config);
     // Forgets the current configuration, so the next Current() reads the data folder again.
     static void ResetCurrent();

@@ -29,6 +29,8 @@ std::vector<std::function<void()>>& s_handedOver = *new std::vector<std::functio
 // Main thread only. The work being run keeps its capacity, so a frame allocates nothing.
 std::vector<std::function<void()>> s_running;
 std::vector<Delay> s_delays;
+// The delays being fired; kept, like s_running, so firing one allocates nothing.
+std::vector<Delay> s_due;
 std::uint64_t s_nextOrder = 0;
 Ref<ServicesHost> s_host;
 
@@ -64,7 +66,9 @@ void ServicesHost::After(double realSeconds, std::function<void()> work) {
 void ServicesHost::RunPending() {
     const double now = Time::realtimeSinceStartupAsDouble();
     if (std::any_of(s_delays.begin(), s_delays.end(), [now](const Delay& d) { return d.due <= now; })) {
-        std::vector<Delay> due;
+        // Taken out while it runs: a delay's work may call RunPending again (a test pumping frames).
+        std::vector<Delay> due = std::move(s_due);
+        due.clear();
         for (auto it = s_delays.begin(); it != s_delays.end();) {
             if (it->due <= now) {
                 due.push_back(std::move(*it));
@@ -77,6 +81,8 @@ void ServicesHost::RunPending() {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
         for (const Delay& delay : due) RunGuarded(delay.work);
+        due.clear();
+        s_due = std::move(due);
     }
 
     // Work handed over while this runs waits for the next update, so a callback that hands over

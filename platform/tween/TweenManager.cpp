@@ -58,6 +58,18 @@ TweenValue Add(const TweenValue& a, const TweenValue& b, float scale, int count)
 
 TweenManager::TweenManager() {
     s_current = this;
+    // The pool and its lists are made whole here: a level's tweens start while its hazards run,
+    // and growing them then would go to the heap. The free list hands out indices in ascending
+    // order, as a pool that grows does.
+    _records.reserve(RESERVED_RECORDS);
+    _free.reserve(RESERVED_RECORDS);
+    _pendingFree.reserve(RESERVED_RECORDS);
+    _roots.reserve(RESERVED_RECORDS);
+    for (uint32_t i = 0; i < RESERVED_RECORDS; ++i) {
+        _records.push_back(std::make_unique<TweenRecord>());
+        _records.back()->index = i;
+    }
+    for (uint32_t i = RESERVED_RECORDS; i > 0; --i) _free.push_back(i - 1);
 }
 
 TweenManager::~TweenManager() {
@@ -639,8 +651,7 @@ void TweenManager::InsertCallback(TweenId sequence, float atSeconds, std::functi
 // ---- creation --------------------------------------------------------------------------------
 
 TweenId TweenManager::CreateValue(Object* target, int valueCount, TweenValue end, float duration,
-                                  std::function<TweenValue()> get,
-                                  std::function<void(const TweenValue&)> set) {
+                                  TweenGetter get, TweenSetter set) {
     TweenRecord& r = Allocate(TweenKind::Value, duration);
     r.valueCount = std::clamp(valueCount, 1, 4);
     r.end = end;

@@ -26,6 +26,8 @@ public:
     static constexpr double END_EPSILON = 1e-5;
     // A tween whose loops are far shorter than a frame skips ahead instead of replaying each loop.
     static constexpr int MAX_CYCLES_PER_UPDATE = 1000;
+    // Records made up front; the pool grows past them only when more tweens live at once.
+    static constexpr uint32_t RESERVED_RECORDS = 256;
 
     TweenManager();
     ~TweenManager() override;
@@ -37,8 +39,8 @@ public:
 
     // Creation. A target, when given, is held weakly: once it is destroyed the tween stops silently
     // and its getter, setter and callbacks are never called again.
-    TweenId CreateValue(Object* target, int valueCount, TweenValue end, float duration,
-                        std::function<TweenValue()> get, std::function<void(const TweenValue&)> set);
+    TweenId CreateValue(Object* target, int valueCount, TweenValue end, float duration, TweenGetter get,
+                        TweenSetter set);
     TweenId CreateTransform(TransformChannel channel, Transform* transform, TweenValue end, float duration,
                             RotateMode mode = RotateMode::Fast);
     TweenId CreatePath(Transform* transform, const std::vector<Vector3>& waypoints, float duration,

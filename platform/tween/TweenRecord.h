@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
 #include "platform/engine/Object.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/tween/TweenValue.h"
@@ -31,6 +32,11 @@ enum class TransformChannel : uint8_t {
 enum class TweenState : uint8_t { Free, Active, Killed };
 
 inline constexpr uint32_t NO_TWEEN = UINT32_MAX;
+
+// A value tween's access to its property, kept in the record: tweens start while hazards run, and
+// the typed accessor each wraps (a std::function) would not fit std::function's own buffer.
+using TweenGetter = InlineFunction<TweenValue(), 48>;
+using TweenSetter = InlineFunction<void(const TweenValue&), 48>;
 
 // A sequence's timeline entry: a nested tween or a callback, at a time from the sequence's start.
 struct SequenceEntry {
@@ -78,8 +84,8 @@ struct TweenRecord {
     int valueCount = 0;
     TweenValue start, end, change, from;
     bool hasFrom = false;
-    std::function<TweenValue()> get;
-    std::function<void(const TweenValue&)> set;
+    TweenGetter get;
+    TweenSetter set;
 
     // Path: point 0 is the start position, then the waypoints; lengths are cumulative.
     std::vector<Vector3> path;

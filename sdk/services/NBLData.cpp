@@ -70,8 +70,10 @@ void NBLData::SetRuntimeDynamicIDs(const std::string& value) {
 bool NBLData::CollapsibleBannerEnabled() {
     return FirebaseManager::Instance().GetRCBoolValue("collapsible_banner_enabled");
 }
+// Read on every failed or refreshed banner load, in whatever frame it comes: the key is made once.
 bool NBLData::CollapsibelBannerFallbackEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("collapsible_banner_fallback_enabled");
+    static const std::string key = "collapsible_banner_fallback_enabled";
+    return FirebaseManager::Instance().GetRCBoolValue(key);
 }
 bool NBLData::MrecEnabled() {
     return FirebaseManager::Instance().GetRCBoolValue("mrec_enabled");
@@ -92,7 +94,8 @@ bool NBLData::CollapsibleBannerExpandOnRefreshEnabled() {
     return FirebaseManager::Instance().GetRCBoolValue("collapsible_banner_expand_on_refresh_enabled");
 }
 std::int64_t NBLData::CollapsibleBannerAutoRefreshInterval() {
-    return FirebaseManager::Instance().GetRCLongValue("collapsible_banner_auto_refresh_interval");
+    static const std::string key = "collapsible_banner_auto_refresh_interval";
+    return FirebaseManager::Instance().GetRCLongValue(key);
 }
 bool NBLData::AdmobAoaEnabled() {
     return FirebaseManager::Instance().GetRCBoolValue("nbl_admob_aoa_enabled");
