@@ -1,7 +1,7 @@
 // What the hazards of a level do every second: shots made from a template fall onto the ground,
 // hit it, are tweened, re-parented and destroyed. Once that has happened once (the pools and lists
 // have grown to the level's size), doing it again must not go to the heap on the frame's thread.
-// This binary counts the operator new calls of each thread. Object names here fit a string's own
+// This binary counts the heap allocations of each thread. Object names here fit a string's own
 // buffer: a longer name is still copied to the heap when its object is built.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,23 @@
 #include "support/TempDir.h"
 
 namespace {
-
 thread_local std::uint64_t t_allocations = 0;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under a sanitizer its allocator tells of every heap block (operator new and malloc alike), so the
+// binary keeps the sanitizer's own operator new and its checks of mismatched deletes.
+// (GCC ships no header for it; the sanitizer runtime has it under this name.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+
+namespace {
+void CountAllocation(const volatile void*, std::size_t) { ++t_allocations; }
+void IgnoreFree(const volatile void*) {}
+const int s_hooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
+namespace {
 
 void* Allocate(std::size_t size) {
     ++t_allocations;
@@ -89,6 +104,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
