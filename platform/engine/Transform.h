@@ -55,6 +55,11 @@ public:
     bool IsChildOf(const Transform* other) const;
 
     uint32_t changeStamp() const { return _stamp; }
+    // A rectangle of a canvas: set by RectTransform, so UI walks up a hierarchy without casts.
+    bool isRect() const { return _isRect; }
+
+protected:
+    bool _isRect = false;
 
 private:
     friend class GameObject;

@@ -17,7 +17,7 @@ void Button::Awake() {
 bool Button::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const Transform* t = transform(); t; t = t->parent()) {
-        const auto* rt = dynamic_cast<const RectTransform*>(t);
+        const RectTransform* rt = RectTransform::Of(t);
         const CanvasGroup* g = rt ? rt->group() : nullptr;
         if (g && g->enabled()) {
             if (!g->interactable) return false;
@@ -44,8 +44,12 @@ void Button::OnPointerClick(const PointerEventData&) {
     Press();
 }
 
+// A button at rest with nothing changed since its last look keeps it: most buttons on a screen
+// spend most frames so.
 void Button::Update() {
-    const float target = isPressed() && IsInteractable() ? 1.0f : 0.0f;
+    const bool interactable = IsInteractable();
+    const float target = isPressed() && interactable ? 1.0f : 0.0f;
+    if (_applied && _press == target && _appliedInteractable == interactable) return;
     const float step = fadeDuration > 0 ? Time::unscaledDeltaTime() / fadeDuration : 1.0f;
     _press = Mathf::MoveTowards(_press, target, step);
     ApplyVisuals();
@@ -55,15 +59,19 @@ void Button::OnDisable() {
     _pointerDown = false;
     _pointerInside = false;
     _press = 0;
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) rt->visualScale = 1.0f;
+    if (RectTransform* rt = RectTransform::Of(transform())) rt->visualScale = 1.0f;
+    _applied = false;
     if (Graphic* g = targetGraphic.Get()) g->SetStateTint(normalColor);
 }
 
 void Button::ApplyVisuals() {
-    if (auto* rt = dynamic_cast<RectTransform*>(transform()))
-        rt->visualScale = Mathf::Lerp(1.0f, pressedScale, _press);
-    if (Graphic* g = targetGraphic.Get())
-        g->SetStateTint(IsInteractable() ? Color::Lerp(normalColor, pressedColor, _press) : disabledColor);
+    const bool interactable = IsInteractable();
+    if (RectTransform* rt = RectTransform::Of(transform())) rt->visualScale = Mathf::Lerp(1.0f, pressedScale, _press);
+    Graphic* g = targetGraphic.Get();
+    if (g) g->SetStateTint(interactable ? Color::Lerp(normalColor, pressedColor, _press) : disabledColor);
+    // A target graphic not found yet is looked for again next frame.
+    _applied = g != nullptr || targetGraphic.IsUnset();
+    _appliedInteractable = interactable;
 }
 
 }  // namespace engine

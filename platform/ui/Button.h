@@ -49,6 +49,9 @@ private:
     bool _pointerDown = false;
     bool _pointerInside = false;
     float _press = 0;
+    // What the visuals last showed.
+    bool _applied = false;
+    bool _appliedInteractable = false;
 };
 
 }  // namespace engine

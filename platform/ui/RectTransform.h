@@ -18,6 +18,11 @@ class Graphic;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { _isRect = true; }
+    static RectTransform* Of(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
     struct Layout {
         // Local space (canvas units, origin at the pivot) to screen pixels.
         Affine2 toScreen;

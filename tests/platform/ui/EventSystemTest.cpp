@@ -150,6 +150,29 @@ TEST_F(EventSystemTest, HeldButtonShrinksAndDarkensThenRecovers) {
     EXPECT_EQ(graphic->stateTint(), button->disabledColor);
 }
 
+// A button at rest skips its visuals while nothing changes; a parent group switching it off, a
+// tint put on by hand, or a pass through disabled still shows.
+TEST_F(EventSystemTest, AButtonAtRestStillFollowsItsGroupAndItsOwnState) {
+    Transform* panel = Element("Panel", canvas->transform(), {0, 0}, {600, 600});
+    Button* button = MakeButton("Button", panel, {0, 0}, {400, 200}, nullptr);
+    Graphic* graphic = button->targetGraphic.Get();
+    ASSERT_NE(graphic, nullptr);
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(graphic->stateTint(), button->normalColor);
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Frame();
+    EXPECT_EQ(graphic->stateTint(), button->disabledColor);
+    group->interactable = true;
+    Frame();
+    EXPECT_EQ(graphic->stateTint(), button->normalColor);
+    graphic->SetStateTint(Color::black());
+    button->SetEnabled(false);
+    button->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(graphic->stateTint(), button->normalColor);
+}
+
 TEST_F(EventSystemTest, ClickRunsTheCallsFromDataThenCodeListeners) {
     auto t = Resources::FromJson(Json::parse(R"({"name": "t", "root": {"name": "Menu",
         "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
