@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/Log.h"
 #include "sdk/services/NDebug.h"
 
 namespace NimbrelFoundation::Common {
@@ -17,16 +16,19 @@ NBLMainThreadDispatcher* NBLMainThreadDispatcher::Instance() {
     return object->AddComponent<NBLMainThreadDispatcher>();
 }
 
+engine::Routine NBLMainThreadDispatcher::RunOnce(std::function<void()> act) {
+    act();
+    co_await engine::NextFrame{};
+}
+
 void NBLMainThreadDispatcher::Enqueue(std::function<void()> act) {
     if (!act) return;
-    std::lock_guard lock(_lock);
-    _executionQueue.push_back({std::move(act), std::nullopt});
-    _count.fetch_add(1, std::memory_order_release);
+    Enqueue(RunOnce(std::move(act)));
 }
 
 void NBLMainThreadDispatcher::Enqueue(engine::Routine action) {
     std::lock_guard lock(_lock);
-    _executionQueue.push_back({nullptr, std::move(action)});
+    _executionQueue.push_back(std::move(action));
     _count.fetch_add(1, std::memory_order_release);
 }
 
@@ -39,37 +41,20 @@ void NBLMainThreadDispatcher::Awake() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
-// What the action's routine did: run on an active object only (a routine started on an inactive
-// one is dropped), and a failure logged as a routine's, ending only this action.
-void NBLMainThreadDispatcher::RunAction(const std::function<void()>& act) {
-    if (!gameObject() || !gameObject()->activeInHierarchy()) return;
-    try {
-        act();
-    } catch (const std::exception& e) {
-        engine::Log::Errorf("A routine stopped with an exception: {}", e.what());
-    } catch (...) {
-        engine::Log::Error("A routine stopped with an unknown exception");
-    }
-}
-
 void NBLMainThreadDispatcher::Update() {
     while (_count.load(std::memory_order_acquire) > 0) {
         std::lock_guard lock(_lock);
         if (_head == _executionQueue.size()) return;
-        Entry entry = std::move(_executionQueue[_head]);
+        engine::Routine entry = std::move(_executionQueue[_head]);
         if (++_head == _executionQueue.size()) {
             _executionQueue.clear();
             _head = 0;
         }
         _count.fetch_sub(1, std::memory_order_release);
-        if (!entry.routine) {
-            RunAction(entry.act);
-            continue;
-        }
         // Nothing above the frame loop would catch an error, so it ends this frame's processing
         // here; the entries after it stay queued for the next frame.
         try {
-            StartCoroutine(std::move(*entry.routine));
+            StartCoroutine(std::move(entry));
         } catch (const std::exception& e) {
             NDebug::LogError(std::string("A main-thread entry failed: ") + e.what());
             return;

@@ -1,15 +1,12 @@
 // Hands work from any thread to the main thread. Producers append under the queue lock; the
 // dispatcher's per-frame update starts every queued entry, in the order enqueued, as a routine of
 // its own persistent object. Entries enqueued while the queue is processed run in the same pass.
-// A plain action is run in the update itself, as its one-step routine would run it (a failure is
-// logged and ends only that action), without making a routine for it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -37,14 +34,8 @@ public:
     void OnDestroy() override;
 
 private:
-    // Either an action or a routine.
-    struct Entry {
-        std::function<void()> act;
-        std::optional<engine::Routine> routine;
-    };
+    static engine::Routine RunOnce(std::function<void()> act);
     static constexpr std::size_t RESERVED_ENTRIES = 64;
-
-    void RunAction(const std::function<void()>& act);
 
     // Set and cleared on the main thread; read from any thread by Instance().
     static inline std::atomic<NBLMainThreadDispatcher*> s_instance{nullptr};
@@ -53,7 +44,7 @@ private:
     std::recursive_mutex _lock;
     // Entries from _head on are queued; the list keeps its capacity once emptied, so enqueueing
     // allocates only past the most ever queued at once.
-    std::vector<Entry> _executionQueue;
+    std::vector<engine::Routine> _executionQueue;
     std::size_t _head = 0;
     // Lets the per-frame check skip the lock when nothing is queued.
     std::atomic<std::size_t> _count{0};
