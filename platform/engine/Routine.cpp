@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"

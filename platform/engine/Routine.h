@@ -5,7 +5,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <functional>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ObjectMemory.h"

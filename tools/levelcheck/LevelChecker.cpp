@@ -220,8 +220,9 @@ void LevelChecker::PlayOtherPhases(int level, const std::vector<Vector2>& stroke
         } else {
             // The level did not come up at this phase: every condition starting there fails.
             const std::string why = more.value("loadError", more.value("failure", std::string("no run")));
-            for (size_t c = 0; c < GuideConditions().size(); ++c)
-                if (GuideConditions()[c].phase == start.phase)
+            const std::vector<DrawCondition> conditions = GuideConditions();
+            for (size_t c = 0; c < conditions.size(); ++c)
+                if (conditions[c].phase == start.phase)
                     report["runs"].push_back({{"outcome", "crashed"}, {"failure", why}, {"condition", c}});
         }
     }
