@@ -104,7 +104,8 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) {
         case RoutineWait::RealTime: return Time::realtimeSinceStartupAsDouble() >= s.until;
         case RoutineWait::Until: return !s.predicate || s.predicate();
         case RoutineWait::While: return !s.predicate || !s.predicate();
-        case RoutineWait::FixedUpdate: return false;
+        case RoutineWait::FixedUpdate:
+        case RoutineWait::Stopped: return false;
         case RoutineWait::Child: return !s.child;
     }
     return false;
@@ -116,9 +117,17 @@ void RoutineScheduler::Step(Routine::Handle h, size_t index) {
     // A predicate is only read while its wait lasts; what it captured goes with it.
     if (p.wait == RoutineWait::Until || p.wait == RoutineWait::While) p.status->predicate = nullptr;
     p.wait = RoutineWait::None;
+    p.frame = Time::frameCount();
     h.resume();
     p.running = false;
-    if (h.done()) Finish(h, index);
+    if (h.done() || p.stopped) AfterStep(h, index);
+}
+
+void RoutineScheduler::AfterStep(Routine::Handle h, size_t index) {
+    if (h.done())
+        Finish(h, index);
+    else
+        h.promise().wait = RoutineWait::Stopped;
 }
 
 // A caller waiting on this routine goes on; a routine it waits on is left without a caller.
@@ -133,6 +142,9 @@ void RoutineScheduler::MarkStopped(Routine::Handle h) {
     auto& p = h.promise();
     if (p.stopped) return;
     p.stopped = true;
+    // A routine stopped inside its own step is marked when the step returns (its last wait would
+    // overwrite the mark).
+    if (!p.running) p.wait = RoutineWait::Stopped;
     RoutineStatus& s = *p.status;
     s.ended = true;
     if (s.owner) {
@@ -164,25 +176,33 @@ void RoutineScheduler::Destroy(Routine::Handle h) {
 // list behind it and wait for the next one, and one that ends leaves a gap until the sweep.
 void RoutineScheduler::ResumeFrame() {
     // The frames are read one after another but live apart: the one a few places ahead is asked
-    // for while this one runs.
+    // for while this one runs (an empty place asks for nothing that can fault).
     constexpr size_t AHEAD = 4;
     size_t n = _routines.size();
     const long frame = Time::frameCount();
     for (size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) {
-            if (const Routine::Handle ahead = _routines[i + AHEAD]) __builtin_prefetch(ahead.address());
-        }
+        if (i + AHEAD < n) __builtin_prefetch(_routines[i + AHEAD].address());
         const Routine::Handle h = _routines[i];
         if (!h) continue;
-        const auto& p = h.promise();
-        if (p.stopped || p.running) continue;
-        // Most routines wait for the next frame; their test needs no call.
-        const bool ready = p.wait == RoutineWait::NextFrame ? frame > p.frame : Ready(p);
-        if (ready) {
+        auto& p = h.promise();
+        if (p.wait == RoutineWait::NextFrame) {
+            // Most routines wait for the next frame, and one that waits so is neither stopped nor
+            // running (stopping and stepping both change its wait): this is the whole of their step.
+            if (frame <= p.frame) continue;
+            p.running = true;
+            p.wait = RoutineWait::None;
+            p.frame = frame;
+            h.resume();
+            p.running = false;
+            if (!h.done() && !p.stopped) [[likely]]
+                continue;
+            AfterStep(h, i);
+        } else {
+            if (p.stopped || p.running || !Ready(p)) continue;
             Step(h, i);
-            // A step may have cleared the list (never grown it past n for this pass).
-            n = std::min(n, _routines.size());
         }
+        // The list only shrinks when a step clears it, which stops the routine stepping.
+        n = std::min(n, _routines.size());
     }
     if (_collect) Collect();
 }
@@ -193,7 +213,7 @@ void RoutineScheduler::ResumeFixed() {
         const Routine::Handle h = _routines[i];
         if (!h) continue;
         const auto& p = h.promise();
-        if (p.stopped || p.running || p.wait != RoutineWait::FixedUpdate) continue;
+        if (p.running || p.wait != RoutineWait::FixedUpdate) continue;
         Step(h, i);
     }
 }

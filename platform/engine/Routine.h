@@ -15,7 +15,8 @@ namespace engine {
 
 class Behaviour;
 
-enum class RoutineWait : unsigned char { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child };
+// Stopped: the routine was stopped and its step has returned; it never resumes again.
+enum class RoutineWait : unsigned char { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child, Stopped };
 
 struct RoutineStatus;
 
@@ -24,6 +25,7 @@ public:
     struct promise_type {
         // What every resume reads, kept small so the coroutine's frame, with its resume address
         // and suspension point, fits a cache line or two: a resume touches the frame and nothing else.
+        // The frame its last step ran in (set by the scheduler as the step starts).
         long frame = 0;
         RoutineWait wait = RoutineWait::None;
         bool stopped = false;
@@ -122,11 +124,7 @@ void SuspendOn(Routine::Handle h, RoutineWait wait, double value, std::function<
 // The commonest wait of all, once per frame per routine: suspended here without a call.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        Routine::promise_type& p = h.promise();
-        p.wait = RoutineWait::NextFrame;
-        p.frame = Time::frameCount();
-    }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait::NextFrame; }
     void await_resume() const noexcept {}
 };
 
@@ -182,6 +180,8 @@ public:
 private:
     static bool Ready(const Routine::promise_type& p);
     void Step(Routine::Handle h, size_t index);
+    // After a step that ended its routine or saw it stopped.
+    void AfterStep(Routine::Handle h, size_t index);
     void MarkStopped(Routine::Handle h);
     void Finish(Routine::Handle h, size_t index);
     static void Unlink(RoutineStatus& s);

@@ -202,6 +202,52 @@ TEST_F(RoutineTest, StopCoroutineAndDestroyEndRoutines) {
     EXPECT_EQ(eng.Routines().Count(), 0u);
 }
 
+// A routine that stops itself, or switches its own object off, inside its step and then waits
+// again never runs another step, whatever it waits on: in its first step (run at the start, outside
+// the frame's pass) or in a later one (with several fixed steps in the frame).
+class SelfStopper : public Behaviour {
+public:
+    RoutineHandle self;
+    int steps = 0, stopAt = 1;
+    bool deactivate = false;
+    bool fixed = false;
+    Routine Run() {
+        for (;;) {
+            ++steps;
+            if (steps == stopAt) {
+                if (deactivate)
+                    gameObject()->SetActive(false);
+                else
+                    StopCoroutine(self);
+            }
+            if (fixed)
+                co_await WaitForFixedUpdate{};
+            else
+                co_await NextFrame{};
+        }
+    }
+};
+
+TEST_F(RoutineTest, ARoutineStoppedInsideItsOwnStepNeverStepsAgain) {
+    struct Case {
+        int stopAt;  // the first step has no handle yet to stop itself with
+        bool deactivate;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}, Case{2, true}})
+        for (const bool fixed : {false, true}) {
+            auto* s = eng.CreateGameObject("stopper")->AddComponent<SelfStopper>();
+            s->stopAt = c.stopAt;
+            s->deactivate = c.deactivate;
+            s->fixed = fixed;
+            s->self = s->StartCoroutine(s->Run());
+            for (int i = 0; i < 4; ++i) eng.Frame(0.1f);
+            EXPECT_EQ(s->steps, c.stopAt) << "stop at " << c.stopAt << ", deactivate " << c.deactivate << ", fixed "
+                                          << fixed;
+            EXPECT_FALSE(s->self.IsRunning());
+            EXPECT_EQ(eng.Routines().Count(), 0u);
+        }
+}
+
 TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {
     r->gameObject()->SetActive(false);
     RoutineHandle h = r->StartCoroutine(r->Forever());
