@@ -1,6 +1,8 @@
 #include "platform/engine/ProjectSettings.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -52,22 +54,36 @@ bool ProjectSettings::Load(const std::string& path) {
         }
         if (j.contains("layers")) {
             const auto& l = j.at("layers");
-            if (!l.is_array() || l.size() > LAYER_COUNT) throw std::runtime_error("'layers' must list at most 32 names");
+            if (!l.is_array() || l.size() > LAYER_COUNT)
+                throw std::runtime_error("'layers' must list at most 32 names");
             for (size_t i = 0; i < l.size(); ++i) next.layers[i] = l[i].get<std::string>();
         }
         if (j.contains("ignoreCollisions")) {
             for (auto& pair : j.at("ignoreCollisions")) {
                 int a = next.NameToLayer(pair.at(0).get<std::string>());
                 int b = next.NameToLayer(pair.at(1).get<std::string>());
-                if (a < 0 || b < 0) throw std::runtime_error("'ignoreCollisions' names an unknown layer: " + pair.dump());
+                if (a < 0 || b < 0)
+                    throw std::runtime_error("'ignoreCollisions' names an unknown layer: " + pair.dump());
                 next.SetLayersCollide(a, b, false);
             }
         }
-        next.fixedTimestep = j.value("fixedTimestep", next.fixedTimestep);
+        // Numbers are read wide and checked before they narrow: one past a float's range would be
+        // undefined to convert, and the frame loop divides time by the step.
+        const auto finiteFloat = [](double v) {
+            return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+        };
+        const double step = j.value("fixedTimestep", static_cast<double>(next.fixedTimestep));
+        if (!finiteFloat(step) || step <= 0)
+            throw std::runtime_error("'fixedTimestep' must be a positive number");
+        next.fixedTimestep = static_cast<float>(step);
         next.maxFixedStepsPerFrame = j.value("maxFixedStepsPerFrame", next.maxFixedStepsPerFrame);
-        if (j.contains("gravity")) next.gravity = {j["gravity"].at(0).get<float>(), j["gravity"].at(1).get<float>()};
-        if (next.fixedTimestep <= 0 || next.maxFixedStepsPerFrame < 1)
-            throw std::runtime_error("'fixedTimestep' must be positive and 'maxFixedStepsPerFrame' at least 1");
+        if (j.contains("gravity")) {
+            const double x = j["gravity"].at(0).get<double>(), y = j["gravity"].at(1).get<double>();
+            if (!finiteFloat(x) || !finiteFloat(y)) throw std::runtime_error("'gravity' must be two numbers");
+            next.gravity = {static_cast<float>(x), static_cast<float>(y)};
+        }
+        if (next.maxFixedStepsPerFrame < 1)
+            throw std::runtime_error("'maxFixedStepsPerFrame' must be at least 1");
     } catch (const std::exception& e) {
         Log::Errorf("{}: {}; using defaults", path, e.what());
         return false;
