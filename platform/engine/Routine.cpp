@@ -89,7 +89,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine::Handle h) {
     h.promise().status = &s;
     if (owner) ++owner->_routineCount;
     _routines.push_back(h);
-    Step(h, _routines.size() - 1);
+    Step(h, _routines.size() - 1, false);
     if (!owner && !s.ended) MarkStopped(h);
     return handle;
 }
@@ -99,7 +99,8 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) {
     const RoutineStatus& s = *p.status;
     switch (p.wait) {
         case RoutineWait::None:
-        case RoutineWait::NextFrame: return true;
+        case RoutineWait::NextFrame:
+        case RoutineWait::FrameAfter: return true;
         case RoutineWait::ScaledTime: return Time::timeAsDouble() >= s.until;
         case RoutineWait::RealTime: return Time::realtimeSinceStartupAsDouble() >= s.until;
         case RoutineWait::Until: return !s.predicate || s.predicate();
@@ -111,7 +112,7 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) {
     return false;
 }
 
-void RoutineScheduler::Step(Routine::Handle h, size_t index) {
+void RoutineScheduler::Step(Routine::Handle h, size_t index, bool inPass) {
     auto& p = h.promise();
     p.running = true;
     // A predicate is only read while its wait lasts; what it captured goes with it.
@@ -120,7 +121,10 @@ void RoutineScheduler::Step(Routine::Handle h, size_t index) {
     p.frame = Time::frameCount();
     h.resume();
     p.running = false;
-    if (h.done() || p.stopped) AfterStep(h, index);
+    if (h.done() || p.stopped)
+        AfterStep(h, index);
+    else if (!inPass && p.wait == RoutineWait::NextFrame)
+        p.wait = RoutineWait::FrameAfter;  // the frame's pass may be still to come
 }
 
 void RoutineScheduler::AfterStep(Routine::Handle h, size_t index) {
@@ -158,11 +162,7 @@ void RoutineScheduler::MarkStopped(Routine::Handle h) {
 void RoutineScheduler::Finish(Routine::Handle h, size_t index) {
     MarkStopped(h);
     Destroy(h);
-    // Clear may have rebuilt the list while the step ran.
-    if (index < _routines.size() && _routines[index] == h)
-        _routines[index] = {};
-    else
-        std::erase(_routines, h);
+    _routines[index] = {};
 }
 
 void RoutineScheduler::Destroy(Routine::Handle h) {
@@ -174,36 +174,36 @@ void RoutineScheduler::Destroy(Routine::Handle h) {
 
 // The passes read each routine through the list by index: routines started during a pass join the
 // list behind it and wait for the next one, and one that ends leaves a gap until the sweep.
+void RoutineScheduler::Visit(size_t i) {
+    const Routine::Handle h = _routines[i];
+    if (!h) return;
+    auto& p = h.promise();
+    if (p.wait == RoutineWait::NextFrame) [[likely]] {
+        // Most routines wait for the next pass, and one that waits so is not stopped (stopping
+        // changes its wait) and not on the stack (the pass sees it once): this is their whole step.
+        // Stopped in its step, it is swept after the pass.
+        p.running = true;
+        h.resume();
+        p.running = false;
+        if (h.done()) [[unlikely]]
+            AfterStep(h, i);
+    } else if (!p.stopped && !p.running && Ready(p)) {
+        Step(h, i, true);
+    }
+}
+
 void RoutineScheduler::ResumeFrame() {
     // The frames are read one after another but live apart: the one a few places ahead is asked
-    // for while this one runs (an empty place asks for nothing that can fault).
+    // for while this one runs (an empty place asks for nothing that can fault). The list only
+    // grows while the pass runs (routines started in it wait for the next).
     constexpr size_t AHEAD = 4;
-    size_t n = _routines.size();
-    const long frame = Time::frameCount();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + AHEAD < n) __builtin_prefetch(_routines[i + AHEAD].address());
-        const Routine::Handle h = _routines[i];
-        if (!h) continue;
-        auto& p = h.promise();
-        if (p.wait == RoutineWait::NextFrame) {
-            // Most routines wait for the next frame, and one that waits so is neither stopped nor
-            // running (stopping and stepping both change its wait): this is the whole of their step.
-            if (frame <= p.frame) continue;
-            p.running = true;
-            p.wait = RoutineWait::None;
-            p.frame = frame;
-            h.resume();
-            p.running = false;
-            if (!h.done() && !p.stopped) [[likely]]
-                continue;
-            AfterStep(h, i);
-        } else {
-            if (p.stopped || p.running || !Ready(p)) continue;
-            Step(h, i);
-        }
-        // The list only shrinks when a step clears it, which stops the routine stepping.
-        n = std::min(n, _routines.size());
+    const size_t n = _routines.size();
+    size_t i = 0;
+    for (; i + AHEAD < n; ++i) {
+        __builtin_prefetch(_routines[i + AHEAD].address());
+        Visit(i);
     }
+    for (; i < n; ++i) Visit(i);
     if (_collect) Collect();
 }
 
@@ -214,7 +214,7 @@ void RoutineScheduler::ResumeFixed() {
         if (!h) continue;
         const auto& p = h.promise();
         if (p.running || p.wait != RoutineWait::FixedUpdate) continue;
-        Step(h, i);
+        Step(h, i, false);
     }
 }
 
@@ -256,20 +256,22 @@ void RoutineScheduler::Collect() {
     });
 }
 
+// Emptied in place: a pass or a step may be under way, and the pass reads the list by index up to
+// where it began. Routines whose steps are on the stack stay until their steps have returned.
 void RoutineScheduler::Clear() {
-    auto routines = std::move(_routines);
-    _routines.clear();
-    for (const Routine::Handle h : routines) {
+    bool stepping = false;
+    for (size_t i = 0; i < _routines.size(); ++i) {
+        const Routine::Handle h = _routines[i];
         if (!h) continue;
         MarkStopped(h);
         if (h.promise().running) {
-            // Its step is still on the stack: the frame stays until the step has returned.
-            _routines.push_back(h);
-            _collect = true;
+            stepping = true;
         } else {
+            _routines[i] = {};
             Destroy(h);
         }
     }
+    if (!stepping) std::erase(_routines, Routine::Handle{});
 }
 
 }  // namespace engine

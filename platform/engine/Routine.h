@@ -15,8 +15,21 @@ namespace engine {
 
 class Behaviour;
 
-// Stopped: the routine was stopped and its step has returned; it never resumes again.
-enum class RoutineWait : unsigned char { None, NextFrame, ScaledTime, RealTime, Until, While, FixedUpdate, Child, Stopped };
+// NextFrame: the frame's next pass of the routines (waited on inside a pass, which sees each routine
+// once). FrameAfter: the pass of a frame after `frame` (a wait for the next frame begun outside a
+// pass: at the start, in a fixed step). Stopped: stopped, with its step returned; never resumed.
+enum class RoutineWait : unsigned char {
+    None,
+    NextFrame,
+    FrameAfter,
+    ScaledTime,
+    RealTime,
+    Until,
+    While,
+    FixedUpdate,
+    Child,
+    Stopped
+};
 
 struct RoutineStatus;
 
@@ -25,7 +38,7 @@ public:
     struct promise_type {
         // What every resume reads, kept small so the coroutine's frame, with its resume address
         // and suspension point, fits a cache line or two: a resume touches the frame and nothing else.
-        // The frame its last step ran in (set by the scheduler as the step starts).
+        // The frame the wait began in, for the waits that are not the pass's next.
         long frame = 0;
         RoutineWait wait = RoutineWait::None;
         bool stopped = false;
@@ -179,7 +192,10 @@ public:
 
 private:
     static bool Ready(const Routine::promise_type& p);
-    void Step(Routine::Handle h, size_t index);
+    // One routine of the frame's pass.
+    [[gnu::always_inline]] inline void Visit(size_t i);
+    // inPass: run by the frame's pass, so a wait for the next frame is a wait for its next pass.
+    void Step(Routine::Handle h, size_t index, bool inPass);
     // After a step that ended its routine or saw it stopped.
     void AfterStep(Routine::Handle h, size_t index);
     void MarkStopped(Routine::Handle h);
@@ -188,8 +204,8 @@ private:
     // Ends the frame and the list's share of its status.
     static void Destroy(Routine::Handle h);
     void Collect();
-    // Emptied in place when a routine ends during a pass, so the indices of the pass stay valid;
-    // the sweep after the pass closes the gaps.
+    // Places are emptied, never removed, while a pass or a step runs (a routine ends, the list is
+    // cleared), so the indices they hold stay valid; the sweep after the pass closes the gaps.
     std::vector<Routine::Handle> _routines;
     // Set when a routine ended or was stopped, so the frames in between skip the sweep.
     bool _collect = false;

@@ -248,6 +248,95 @@ TEST_F(RoutineTest, ARoutineStoppedInsideItsOwnStepNeverStepsAgain) {
         }
 }
 
+// Waiting for the next frame resumes in the frame after the wait began, wherever the wait began:
+// before the frame loop, in an Update (before the frame's pass), in a fixed step (before it), in a
+// routine started by another during the pass (after it), and in a step of the pass itself.
+class FrameWaiter : public Behaviour {
+public:
+    enum class From { Outside, Update, FixedStep, StartedInPass, Pass } from = From::Outside;
+    std::vector<long> waitedIn, resumedIn;
+    bool startInUpdate = false;
+    void Update() override {
+        if (!startInUpdate) return;
+        startInUpdate = false;
+        StartCoroutine(Waits());
+    }
+    Routine Waits() {
+        if (from == From::FixedStep) co_await WaitForFixedUpdate{};
+        if (from == From::Pass) co_await NextFrame{};
+        for (int i = 0; i < 2; ++i) {
+            waitedIn.push_back(Time::frameCount());
+            co_await NextFrame{};
+            resumedIn.push_back(Time::frameCount());
+        }
+    }
+    Routine Starter() {
+        co_await NextFrame{};
+        StartCoroutine(Waits());
+    }
+};
+
+TEST_F(RoutineTest, NextFrameResumesInTheFrameAfterTheWaitBegan) {
+    using From = FrameWaiter::From;
+    for (const From from : {From::Outside, From::Update, From::FixedStep, From::StartedInPass, From::Pass}) {
+        auto* w = eng.CreateGameObject("waiter")->AddComponent<FrameWaiter>();
+        w->from = from;
+        if (from == From::Update)
+            w->startInUpdate = true;
+        else if (from == From::StartedInPass)
+            w->StartCoroutine(w->Starter());
+        else
+            w->StartCoroutine(w->Waits());
+        for (int i = 0; i < 6; ++i) eng.Frame(0.02f);
+        ASSERT_EQ(w->resumedIn.size(), 2u) << static_cast<int>(from);
+        for (size_t k = 0; k < 2; ++k) EXPECT_EQ(w->resumedIn[k], w->waitedIn[k] + 1) << static_cast<int>(from);
+        Destroy(w->gameObject());
+    }
+}
+
+// Clearing the scheduler from inside a step (the engine going away under a routine): every routine
+// ends, the ones whose steps are on the stack (a caller and the child it starts) once their steps
+// have returned, the ones later in the pass before their turn, and nothing runs again.
+class Clearer : public Behaviour {
+public:
+    int ticks = 0, childSteps = 0;
+    Routine Tick() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+    Routine ChildThatClears() {
+        for (;;) {
+            if (++childSteps == 1) Engine::Current().Routines().Clear();
+            co_await NextFrame{};
+        }
+    }
+    Routine Caller() {
+        co_await NextFrame{};
+        co_await ChildThatClears();
+        ++ticks;
+    }
+};
+
+TEST_F(RoutineTest, ClearingInsideAStepEndsEveryRoutineSafely) {
+    auto* c = eng.CreateGameObject("clearer")->AddComponent<Clearer>();
+    for (int i = 0; i < 3; ++i) c->StartCoroutine(c->Tick());
+    c->StartCoroutine(c->Caller());
+    for (int i = 0; i < 3; ++i) c->StartCoroutine(c->Tick());
+    EXPECT_EQ(c->ticks, 6);
+    eng.Frame(0.02f);  // the caller starts the child, whose first step clears
+    EXPECT_EQ(c->childSteps, 1);
+    EXPECT_EQ(c->ticks, 6 + 3) << "the three after the caller were cleared before their turn";
+    for (int i = 0; i < 3; ++i) eng.Frame(0.02f);
+    EXPECT_EQ(c->childSteps, 1);
+    EXPECT_EQ(c->ticks, 9) << "the caller never went on";
+    EXPECT_EQ(eng.Routines().Count(), 0u);
+    c->StartCoroutine(c->Tick());  // the scheduler still works
+    eng.Frame(0.02f);
+    EXPECT_EQ(c->ticks, 11);
+}
+
 TEST_F(RoutineTest, StartOnInactiveObjectDoesNothing) {
     r->gameObject()->SetActive(false);
     RoutineHandle h = r->StartCoroutine(r->Forever());
