@@ -117,7 +117,7 @@ void RoutineScheduler::Step(Routine::Handle h, size_t index, bool inPass) {
     p.running = true;
     // A predicate is only read while its wait lasts; what it captured goes with it.
     if (p.wait == RoutineWait::Until || p.wait == RoutineWait::While) p.status->predicate = nullptr;
-    p.wait = RoutineWait::None;
+    p.wait = RoutineWait::NextFrame;
     p.frame = Time::frameCount();
     h.resume();
     p.running = false;
@@ -180,8 +180,9 @@ void RoutineScheduler::Visit(size_t i) {
     auto& p = h.promise();
     if (p.wait == RoutineWait::NextFrame) [[likely]] {
         // Most routines wait for the next pass, and one that waits so is not stopped (stopping
-        // changes its wait) and not on the stack (the pass sees it once): this is their whole step.
-        // Stopped in its step, it is swept after the pass.
+        // changes its wait) and not on the stack (the pass sees it once): this is their whole step,
+        // and waiting for the next pass again leaves the wait as it is. Stopped in its step, it
+        // is swept after the pass.
         p.running = true;
         h.resume();
         p.running = false;

@@ -15,9 +15,10 @@ namespace engine {
 
 class Behaviour;
 
-// NextFrame: the frame's next pass of the routines (waited on inside a pass, which sees each routine
-// once). FrameAfter: the pass of a frame after `frame` (a wait for the next frame begun outside a
-// pass: at the start, in a fixed step). Stopped: stopped, with its step returned; never resumed.
+// None: not stepped yet. NextFrame: the frame's next pass of the routines (waited on inside a
+// pass, which sees each routine once). FrameAfter: the pass of a frame after `frame` (a wait for
+// the next frame begun outside a pass: at the start, in a fixed step). Stopped: stopped, with its
+// step returned; never resumed.
 enum class RoutineWait : unsigned char {
     None,
     NextFrame,
@@ -134,12 +135,9 @@ namespace detail {
 void SuspendOn(Routine::Handle h, RoutineWait wait, double value, std::function<bool()> predicate);
 }
 
-// The commonest wait of all, once per frame per routine: suspended here without a call.
-struct NextFrame {
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait::NextFrame; }
-    void await_resume() const noexcept {}
-};
+// The commonest wait of all, once per frame per routine. It is what a step waits for unless it
+// names another wait (the scheduler sets it before each step), so suspending here writes nothing.
+struct NextFrame : std::suspend_always {};
 
 struct WaitForSeconds {
     float seconds;
