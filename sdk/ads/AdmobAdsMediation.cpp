@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/engine/ObjectMemory.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/ServiceClock.h"
@@ -463,7 +464,8 @@ void AdmobAdsMediation::CancelRefreshTimer() {
 void AdmobAdsMediation::StartRefreshTimer(double waitSeconds) {
     // One refresh at a time: a timer started while another waits replaces it.
     CancelRefreshTimer();
-    auto timer = std::make_shared<RefreshTimer>();
+    // From the memory kept for the engine's objects: a refresh may be set up while a level runs.
+    auto timer = std::allocate_shared<RefreshTimer>(engine::PooledAllocator<RefreshTimer>());
     timer->seconds = waitSeconds;
     cancellationTokenSource = timer;
     if (auto* dispatcher = Common::NBLMainThreadDispatcher::Instance())
