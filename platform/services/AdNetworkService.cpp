@@ -250,8 +250,7 @@ void AdNetworkService::Load(AdFormat format, const std::string& adUnit, LoadCall
         ServicesHost::After(outcome.latency, [this, format, unit, failure = outcome.failure,
                                               onResult = std::move(onResult)]() mutable {
             if (failure) {
-                if (onResult)
-                    Deliver([onResult = std::move(onResult), failure] { onResult(failure->load); });
+                if (onResult) Deliver([onResult = std::move(onResult), failure] { onResult(failure->load); });
                 return;
             }
             const auto held = Config();
