@@ -4,9 +4,10 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string n) : GameObject(std::move(n), std::make_unique<Transform>()) {}
+GameObject::GameObject(std::string_view n) : GameObject(n, std::make_unique<Transform>()) {}
 
-GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) : name(std::move(n)) {
+GameObject::GameObject(std::string_view n, std::unique_ptr<Transform> t) {
+    ObjectMemory::AssignText(name, n);
     _transform = t.get();
     _transform->_gameObject = this;
     _components.push_back(std::move(t));
@@ -15,6 +16,7 @@ GameObject::GameObject(std::string n, std::unique_ptr<Transform> t) : name(std::
 GameObject::~GameObject() {
     // Components go before the object so their destructors can still read it.
     while (!_components.empty()) _components.pop_back();
+    ObjectMemory::KeepText(name);
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {

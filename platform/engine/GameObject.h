@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -16,9 +17,11 @@ class Engine;
 
 class GameObject : public Object {
 public:
-    explicit GameObject(std::string name = "GameObject");
+    // A name longer than a string holds in itself takes a buffer kept from an object that died
+    // (ObjectMemory): shots and drops named after their template are made without the heap.
+    explicit GameObject(std::string_view name = "GameObject");
     // An object whose transform is a subclass (a UI rect transform).
-    GameObject(std::string name, std::unique_ptr<Transform> transform);
+    GameObject(std::string_view name, std::unique_ptr<Transform> transform);
     ~GameObject() override;
 
     std::string name;

@@ -27,7 +27,9 @@ public:
         static_assert(sizeof(D) <= Capacity, "the callable does not fit: capture less or raise the capacity");
         static_assert(alignof(D) <= alignof(std::max_align_t), "over-aligned callables are not kept inline");
         static_assert(std::is_nothrow_move_constructible_v<D>, "the callable must move without throwing");
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsEmptyStdFunction<D>::value) {
+        // A function named directly is never null, and the test would not compile quietly.
+        if constexpr (!std::is_function_v<std::remove_reference_t<F>> &&
+                      (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsEmptyStdFunction<D>::value)) {
             if (!f) return;
         }
         ::new (static_cast<void*>(_storage)) D(std::forward<F>(f));

@@ -1,12 +1,14 @@
 // Memory for scene objects, kept by size when they die and handed to the next object of that size.
 // While hazards run, shots, drops and effects are made and destroyed every second; each is a
-// game object, a transform, components, their life tokens and small lists, and none of them needs
-// to go back to the heap and out again. Objects are still constructed fresh: only the memory is
-// reused, so their lifecycle is untouched.
+// game object, a transform, components, their life tokens, small lists and a name, and none of
+// them needs to go back to the heap and out again. Objects are still constructed fresh: only the
+// memory is reused, so their lifecycle is untouched.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,12 +19,21 @@ public:
     static void* Allocate(std::size_t size);
     // `size` is the size given to Allocate.
     static void Free(void* p, std::size_t size) noexcept;
-    // Tops this thread's free lists up to a few blocks of every size, so that the first objects
-    // made after a scene load (a level's first shots and drops) find memory in hand. A scene load
-    // calls it.
+    // Tops this thread's free lists up, so that what is made after a scene load (the line drawn,
+    // a level's shots and drops) finds memory in hand: a few blocks of every size, and for each
+    // size enough to hold, with what is in use, twice the most this thread has held at once. A
+    // scene load calls it.
     static void Stock();
     // Blocks kept for reuse by this thread (for tests and benchmarks).
     static std::size_t KeptBlocks();
+
+    // Texts too long for a string's own buffer (object names), their buffers kept the same way by
+    // length: AssignText copies `text` into `to`, taking a kept buffer when `to` has no room;
+    // KeepText takes the buffer of `text` back (leaving it empty). Stock keeps them in hand too.
+    static void AssignText(std::string& to, std::string_view text);
+    static void KeepText(std::string& text) noexcept;
+    // Text buffers kept for reuse by this thread.
+    static std::size_t KeptTexts();
 };
 
 template <typename T>

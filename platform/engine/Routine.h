@@ -177,6 +177,9 @@ struct WaitForFixedUpdate {
 // before the owners of its routines do: only the engine's scheduler hears of an owner's end.
 class RoutineScheduler {
 public:
+    // Room for the routines a level runs at once: one started while its hazards run (an ad
+    // network's report handed to the main thread) does not grow the list.
+    RoutineScheduler() { _routines.reserve(64); }
     ~RoutineScheduler();
     // Runs the first step at once. A routine without an owner runs that step and no other.
     RoutineHandle Start(Behaviour* owner, Routine::Handle h);

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -79,6 +80,7 @@ private:
         bool trigger = false;          // kind of the current touch
         bool reported = false;         // an enter went out and no exit since
         bool reportedTrigger = false;
+        bool marked = false;           // in the list of pairs to settle after the step
         int pointCount = 0;
         ContactPoint2D points[2];      // normals point from a toward b
         Vector2 relativeVelocity;      // b's velocity minus a's
@@ -136,7 +138,11 @@ private:
         return r.index >= 0 && static_cast<size_t>(r.index) < _pairs.size() && _pairs[r.index].live &&
                _pairs[r.index].generation == r.generation;
     }
-    void MarkDirty(int index) { _dirty.push_back({index, _pairs[index].generation}); }
+    // Once per step: a pair that blinks through the continuous sub-steps is settled once.
+    void MarkDirty(int index) {
+        if (std::exchange(_pairs[index].marked, true)) return;
+        _dirty.push_back({index, _pairs[index].generation});
+    }
     static Vector2 VelocityOf(const Collider2D* c);
 
     static inline PhysicsWorld* s_current = nullptr;

@@ -117,6 +117,8 @@ void PhysicsWorld::DispatchContacts() {
     // Changes made by handlers (a body type switched, a collider rebuilt) land in the fresh list and
     // are settled after the next step, where a contact that only blinked shows no change at all.
     std::swap(_dirty, _dispatching);
+    for (const PairRef r : _dispatching)
+        if (Valid(r)) _pairs[r.index].marked = false;
     for (size_t i = 0; i < _dispatching.size(); ++i) {
         const PairRef r = _dispatching[i];
         if (!Valid(r)) continue;

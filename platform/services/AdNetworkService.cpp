@@ -1,6 +1,8 @@
 // Each network keeps its ads and views under its own lock; timing goes through the services host
 // on the main thread, and callbacks are handed to the network's thread (or the main thread) in the
-// order they happen, so a network's callbacks never overtake each other.
+// order they happen, so a network's callbacks never overtake each other. A request and an unfilled
+// answer carry only pointers to texts the network keeps, inline in the hand-over queues: offline,
+// the networks keep asking and answering while a level runs, and none of it goes to the heap.
 #include "platform/services/AdNetworkService.h"
 
 #include <algorithm>
@@ -31,6 +33,8 @@ std::atomic<std::thread::id> s_mainThread{};
 // Never destroyed: network threads may still call in while the process exits.
 std::mutex& s_registryMutex = *new std::mutex;
 std::map<std::string, AdNetworkService*>& s_networks = *new std::map<std::string, AdNetworkService*>;
+std::mutex& s_failuresMutex = *new std::mutex;
+const std::map<std::string, std::string> NO_EXTRAS;
 
 std::string RevenueText(double revenue) {
     char buffer[64];
@@ -78,7 +82,20 @@ std::string AdImpression::ToJsonText() const {
 }
 
 AdNetworkService::AdNetworkService(std::string name)
-    : _name(std::move(name)), _thread("ad network " + _name), _random(std::random_device{}()) {}
+    : _name(std::move(name)), _thread("ad network " + _name), _random(std::random_device{}()) {
+    _requests.reserve(RECORDED_REQUESTS);
+}
+
+const AdNetworkService::Failure* AdNetworkService::FailureOf(const std::string& kind) {
+    static std::deque<Failure>& failures = *new std::deque<Failure>;
+    std::lock_guard lock(s_failuresMutex);
+    for (const Failure& failure : failures)
+        if (failure.load.error.kind == kind) return &failure;
+    Failure& failure = failures.emplace_back();
+    failure.load.error = {kind, "the load ended without an ad (" + kind + ")"};
+    failure.bannerLoad = {kind, "the banner load ended without an ad (" + kind + ")"};
+    return &failure;
+}
 
 AdNetworkService& AdNetworkService::Get(const std::string& name) {
     std::lock_guard lock(s_registryMutex);
@@ -98,17 +115,28 @@ bool AdNetworkService::IsMainThread() {
     return s_attached && std::this_thread::get_id() == s_mainThread.load();
 }
 
-std::shared_ptr<const AdNetworkConfig> AdNetworkService::Config() const {
+std::shared_ptr<const AdNetworkService::Settings> AdNetworkService::CurrentSettings() const {
     std::shared_ptr<const ServicesConfig> current = ServicesConfig::Shared();
     std::lock_guard lock(_configMutex);
     if (current != _configSource) {
-        _config = std::make_shared<const AdNetworkConfig>(AdNetworkConfigFor(*current, _name));
+        auto settings = std::make_shared<Settings>();
+        settings->config = AdNetworkConfigFor(*current, _name);
+        for (const std::string& kind : settings->config.failureKinds)
+            settings->failures.push_back(FailureOf(kind));
+        settings->offline = FailureOf("network_error");
+        _settings = std::move(settings);
         _configSource = std::move(current);
     }
-    return _config;
+    return _settings;
 }
 
-void AdNetworkService::OnMain(std::function<void()> work) {
+std::shared_ptr<const AdNetworkConfig> AdNetworkService::Config() const {
+    std::shared_ptr<const Settings> settings = CurrentSettings();
+    const AdNetworkConfig* config = &settings->config;
+    return {std::move(settings), config};
+}
+
+void AdNetworkService::OnMain(ServiceCallback work) {
     if (IsMainThread()) {
         work();
         return;
@@ -116,14 +144,15 @@ void AdNetworkService::OnMain(std::function<void()> work) {
     ServicesHost::PostToMainThread(std::move(work));
 }
 
-void AdNetworkService::RunAfter(double realSeconds, std::function<void()> work) {
-    OnMain([realSeconds, work = std::move(work)]() mutable {
+void AdNetworkService::RunAfter(double realSeconds, ServiceCallback work) {
+    if (IsMainThread())
         ServicesHost::After(realSeconds, std::move(work));
-    });
+    else
+        ServicesHost::PostToMainThreadAfter(realSeconds, std::move(work));
 }
 
 // The chooser picks the thread; the network's own when there is none.
-void AdNetworkService::Deliver(std::function<void()> callback) {
+void AdNetworkService::Deliver(ServiceCallback callback) {
     AdCallbackThread where = AdCallbackThread::Network;
     {
         std::lock_guard lock(_mutex);
@@ -155,62 +184,87 @@ bool AdNetworkService::IsInitialized() const {
 }
 
 AdNetworkService::Outcome AdNetworkService::DecideLoad() {
-    const auto held = Config();
-    const AdNetworkConfig& config = *held;
+    const auto settings = CurrentSettings();
+    const AdNetworkConfig& config = settings->config;
     Outcome outcome;
     std::uniform_real_distribution<double> latency(config.loadLatencyMinSeconds,
                                                    config.loadLatencyMaxSeconds);
     outcome.latency = latency(_random);
     if (!_forced.empty()) {
-        outcome.fill = _forced.front().fill;
-        outcome.failureKind = _forced.front().failureKind;
+        outcome.failure = _forced.front();
         _forced.erase(_forced.begin());
         return outcome;
     }
     if (Reachability::Current() == NetworkReachability::NotReachable) {
-        outcome.fill = false;
-        outcome.failureKind = "network_error";
+        outcome.failure = settings->offline;
         return outcome;
     }
-    outcome.fill = std::uniform_real_distribution<double>(0, 1)(_random) < config.fillRate;
-    if (!outcome.fill) {
-        std::uniform_int_distribution<std::size_t> pick(0, config.failureKinds.size() - 1);
-        outcome.failureKind = config.failureKinds.empty() ? "no_fill" : config.failureKinds[pick(_random)];
+    if (std::uniform_real_distribution<double>(0, 1)(_random) >= config.fillRate) {
+        if (settings->failures.empty()) {
+            outcome.failure = FailureOf("no_fill");
+        } else {
+            std::uniform_int_distribution<std::size_t> pick(0, settings->failures.size() - 1);
+            outcome.failure = settings->failures[pick(_random)];
+        }
     }
     return outcome;
 }
 
-void AdNetworkService::Load(AdFormat format, const std::string& adUnit,
-                            std::function<void(const AdLoadResult&)> onResult) {
+const std::string* AdNetworkService::KeptUnit(const std::string& adUnit) {
+    for (const std::string& unit : _units)
+        if (unit == adUnit) return &unit;
+    return &_units.emplace_back(adUnit);
+}
+
+const std::map<std::string, std::string>* AdNetworkService::KeptExtras(
+    const std::map<std::string, std::string>& extras) {
+    if (extras.empty()) return &NO_EXTRAS;
+    for (const auto& kept : _extras)
+        if (kept == extras) return &kept;
+    return &_extras.emplace_back(extras);
+}
+
+void AdNetworkService::RecordRequest(AdFormat format, const std::string* adUnit,
+                                     const std::map<std::string, std::string>* extras) {
+    if (_requests.size() < RECORDED_REQUESTS) {
+        _requests.push_back({format, adUnit, extras});
+        return;
+    }
+    _requests[_requestsStart] = {format, adUnit, extras};
+    _requestsStart = (_requestsStart + 1) % RECORDED_REQUESTS;
+}
+
+void AdNetworkService::Load(AdFormat format, const std::string& adUnit, LoadCallback onResult) {
+    const std::string* unit = nullptr;
     {
         std::lock_guard lock(_mutex);
-        _requests.push_back({format, adUnit, {}});
+        unit = KeptUnit(adUnit);
+        RecordRequest(format, unit, &NO_EXTRAS);
     }
-    OnMain([this, format, adUnit, onResult = std::move(onResult)]() mutable {
+    OnMain([this, format, unit, onResult = std::move(onResult)]() mutable {
         Outcome outcome;
         {
             std::lock_guard lock(_mutex);
             outcome = DecideLoad();
         }
-        ServicesHost::After(
-            outcome.latency, [this, format, adUnit, outcome, onResult = std::move(onResult)]() mutable {
-                AdLoadResult result;
-                if (outcome.fill) {
-                    const auto held = Config();
-                    const AdNetworkConfig& config = *held;
-                    result.adId = s_nextId++;
-                    result.adSource = config.adSource.empty() ? _name : config.adSource;
-                    result.instanceName = _name + "_" + std::string(AdFormatName(format));
-                    std::lock_guard lock(_mutex);
-                    _ads[result.adId] = Ad{format, adUnit, result.adSource, result.instanceName};
-                } else {
-                    result.error = {outcome.failureKind,
-                                    "the load ended without an ad (" + outcome.failureKind + ")"};
-                }
-                if (onResult)
-                    Deliver(
-                        [onResult = std::move(onResult), result = std::move(result)] { onResult(result); });
-            });
+        ServicesHost::After(outcome.latency, [this, format, unit, failure = outcome.failure,
+                                              onResult = std::move(onResult)]() mutable {
+            if (failure) {
+                if (onResult) Deliver([onResult = std::move(onResult), failure] { onResult(failure->load); });
+                return;
+            }
+            const auto held = Config();
+            const AdNetworkConfig& config = *held;
+            auto result = std::make_shared<AdLoadResult>();
+            result->adId = s_nextId++;
+            result->adSource = config.adSource.empty() ? _name : config.adSource;
+            result->instanceName = _name + "_" + std::string(AdFormatName(format));
+            {
+                std::lock_guard lock(_mutex);
+                _ads[result->adId] = Ad{format, *unit, result->adSource, result->instanceName};
+            }
+            if (onResult) Deliver([onResult = std::move(onResult), result] { onResult(*result); });
+        });
     });
 }
 
@@ -256,9 +310,10 @@ AdImpression AdNetworkService::MakeImpression(AdFormat format, const std::string
 }
 
 void AdNetworkService::Show(AdId ad, const std::string& placement, AdShowCallbacks callbacks) {
-    OnMain([this, ad, placement, callbacks = std::move(callbacks)]() mutable {
+    // A show is rare and carries four callbacks: it travels in a std::function.
+    OnMain(std::function<void()>([this, ad, placement, callbacks = std::move(callbacks)]() mutable {
         Present(ad, placement, std::move(callbacks));
-    });
+    }));
 }
 
 void AdNetworkService::Present(AdId ad, const std::string& placement, AdShowCallbacks callbacks) {
@@ -266,7 +321,7 @@ void AdNetworkService::Present(AdId ad, const std::string& placement, AdShowCall
     const AdNetworkConfig& config = *held;
     auto failed = [this, &callbacks](const std::string& message) {
         if (callbacks.onShowFailed)
-            Deliver([onShowFailed = std::move(callbacks.onShowFailed), message] {
+            Deliver([onShowFailed = std::move(callbacks.onShowFailed), message = std::string(message)] {
                 onShowFailed({"display_failed", message});
             });
     };
@@ -312,7 +367,8 @@ void AdNetworkService::Present(AdId ad, const std::string& placement, AdShowCall
         return;
     }
     if (callbacks.onImpression)
-        Deliver([onImpression = std::move(callbacks.onImpression), impression] { onImpression(impression); });
+        Deliver(std::function<void()>(
+            [onImpression = std::move(callbacks.onImpression), impression] { onImpression(impression); }));
 }
 
 void AdNetworkService::ForceNextShowFailure() {
@@ -365,8 +421,8 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
         const auto found = _views.find(id);
         if (found == _views.end()) return;
         View& view = found->second;
-        _requests.push_back({view.options.format, view.options.adUnit, extras});
-        view.callbacks = std::move(callbacks);
+        RecordRequest(view.options.format, KeptUnit(view.options.adUnit), KeptExtras(extras));
+        view.callbacks = std::make_shared<const BannerViewCallbacks>(std::move(callbacks));
         view.loadSerial = serial = s_nextId++;
         const auto collapsible = extras.find("collapsible");
         view.collapsible = collapsible == extras.end() ? std::string() : collapsible->second;
@@ -377,10 +433,8 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
             std::lock_guard lock(_mutex);
             outcome = DecideLoad();
         }
-        ServicesHost::After(outcome.latency, [this, id, serial, outcome] {
-            // Only the callbacks this answer calls are copied: a failed load, the common answer
-            // offline, copies one.
-            BannerViewCallbacks callbacks;
+        ServicesHost::After(outcome.latency, [this, id, serial, failure = outcome.failure] {
+            std::shared_ptr<const BannerViewCallbacks> callbacks;
             AdImpression impression;
             bool impressionNow = false;
             {
@@ -389,38 +443,35 @@ void AdNetworkService::LoadBannerView(AdId id, const std::map<std::string, std::
                 // A view destroyed or loaded again meanwhile takes no answer from this load.
                 if (found == _views.end() || found->second.loadSerial != serial) return;
                 View& view = found->second;
-                if (!outcome.fill) callbacks.onLoadFailed = view.callbacks.onLoadFailed;
-                if (outcome.fill) {
-                    callbacks.onLoaded = view.callbacks.onLoaded;
+                callbacks = view.callbacks;
+                if (!failure) {
                     view.loaded = true;
                     impressionNow = view.visible;
                     view.impressionDue = !view.visible;
                     impression = MakeImpression(view.options.format, view.options.adUnit, _name,
                                                 _name + "_banner", view.options.placement);
-                    if (impressionNow) callbacks.onImpression = view.callbacks.onImpression;
                 }
             }
-            if (!outcome.fill) {
-                if (callbacks.onLoadFailed)
-                    Deliver([f = std::move(callbacks.onLoadFailed), kind = outcome.failureKind] {
-                        f({kind, "the banner load ended without an ad (" + kind + ")"});
-                    });
+            if (failure) {
+                if (callbacks && callbacks->onLoadFailed)
+                    Deliver([callbacks, failure] { callbacks->onLoadFailed(failure->bannerLoad); });
                 return;
             }
             // The screen draws the view; it may have gone with an earlier engine.
             AdScreen::Ensure();
             TouchViews();
-            if (callbacks.onLoaded) Deliver(std::move(callbacks.onLoaded));
-            if (impressionNow && callbacks.onImpression)
-                Deliver([f = std::move(callbacks.onImpression), impression = std::move(impression)] {
-                    f(impression);
-                });
+            if (!callbacks) return;
+            if (callbacks->onLoaded) Deliver([callbacks] { callbacks->onLoaded(); });
+            if (impressionNow && callbacks->onImpression)
+                Deliver(std::function<void()>([callbacks, impression = std::move(impression)] {
+                    callbacks->onImpression(impression);
+                }));
         });
     });
 }
 
 void AdNetworkService::ShowBannerView(AdId id) {
-    BannerViewCallbacks callbacks;
+    std::shared_ptr<const BannerViewCallbacks> callbacks;
     AdImpression impression;
     bool impressionNow = false;
     {
@@ -439,8 +490,9 @@ void AdNetworkService::ShowBannerView(AdId id) {
         }
     }
     TouchViews();
-    if (impressionNow && callbacks.onImpression)
-        Deliver([f = callbacks.onImpression, impression] { f(impression); });
+    if (impressionNow && callbacks && callbacks->onImpression)
+        Deliver(std::function<void()>(
+            [callbacks, impression = std::move(impression)] { callbacks->onImpression(impression); }));
 }
 
 void AdNetworkService::HideBannerView(AdId id) {
@@ -487,8 +539,9 @@ std::vector<BannerViewState> AdNetworkService::VisibleViews() {
 }
 
 void AdNetworkService::ForceNextLoad(ForcedLoad outcome) {
+    const Failure* failure = outcome.fill ? nullptr : FailureOf(outcome.failureKind);
     std::lock_guard lock(_mutex);
-    _forced.push_back(std::move(outcome));
+    _forced.push_back(failure);
 }
 
 void AdNetworkService::SetSeed(std::uint32_t seed) {
@@ -503,12 +556,19 @@ void AdNetworkService::SetCallbackThreadChooser(std::function<AdCallbackThread()
 
 std::vector<AdRequestRecord> AdNetworkService::LoadRequests() const {
     std::lock_guard lock(_mutex);
-    return _requests;
+    std::vector<AdRequestRecord> requests;
+    requests.reserve(_requests.size());
+    for (std::size_t i = 0; i < _requests.size(); ++i) {
+        const RequestRecord& r = _requests[(_requestsStart + i) % _requests.size()];
+        requests.push_back({r.format, *r.adUnit, *r.extras});
+    }
+    return requests;
 }
 
 void AdNetworkService::ClearLoadRequests() {
     std::lock_guard lock(_mutex);
     _requests.clear();
+    _requestsStart = 0;
 }
 
 void AdNetworkService::WaitIdle() {
@@ -534,6 +594,7 @@ void AdNetworkService::Reset() {
     _views.clear();
     _forced.clear();
     _requests.clear();
+    _requestsStart = 0;
     _chooser = nullptr;
 }
 

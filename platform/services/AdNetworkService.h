@@ -7,7 +7,9 @@
 // real time through the services host, so tests and headless runs stay deterministic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,8 +19,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
 #include "platform/services/AdServicesConfig.h"
 #include "platform/services/CallbackThread.h"
+#include "platform/services/ServiceCallback.h"
 
 namespace engine {
 
@@ -121,6 +125,11 @@ struct AdRequestRecord {
 class AdNetworkService {
 public:
     using AdId = std::uint64_t;
+    // Kept inline on its way to the network's thread: a load asked for while a level runs (a retry)
+    // allocates nothing.
+    using LoadCallback = InlineFunction<void(const AdLoadResult&), 32>;
+    // How many load requests LoadRequests keeps, the latest ones.
+    static constexpr std::size_t RECORDED_REQUESTS = 1024;
 
     // What the next load answers instead of the configured chances.
     struct ForcedLoad {
@@ -145,7 +154,7 @@ public:
     bool IsInitialized() const;
 
     // Any thread. `onResult` comes once, after the load latency.
-    void Load(AdFormat format, const std::string& adUnit, std::function<void(const AdLoadResult&)> onResult);
+    void Load(AdFormat format, const std::string& adUnit, LoadCallback onResult);
     bool IsLoaded(AdId ad) const;
     // Any thread; the overlay is put up on the main thread. Exactly one of onClosed and onShowFailed
     // follows, also for an ad that is not loaded (any more).
@@ -176,9 +185,9 @@ public:
     static std::uint64_t ViewsVersion();
 
     // Any thread: `callback` runs on the thread the network delivers its callbacks on.
-    void Deliver(std::function<void()> callback);
+    void Deliver(ServiceCallback callback);
     // Any thread: `work` runs on the main thread after `realSeconds` of the app's real time.
-    static void RunAfter(double realSeconds, std::function<void()> work);
+    static void RunAfter(double realSeconds, ServiceCallback work);
 
     // Test and demo controls.
     void ForceNextLoad(ForcedLoad outcome);
@@ -186,6 +195,7 @@ public:
     void SetSeed(std::uint32_t seed);
     // Picks the thread of each callback; none: the network's own thread.
     void SetCallbackThreadChooser(std::function<AdCallbackThread()> chooser);
+    // The latest RECORDED_REQUESTS load requests, oldest first.
     std::vector<AdRequestRecord> LoadRequests() const;
     void ClearLoadRequests();
     CallbackThread& Thread() { return _thread; }
@@ -198,6 +208,26 @@ public:
 
 private:
     explicit AdNetworkService(std::string name);
+
+    // What an unfilled load reports, worked out once per failure kind, so an answer copies no text.
+    struct Failure {
+        AdLoadResult load;
+        AdError bannerLoad;
+    };
+    // Never freed: answers on their way hold it.
+    static const Failure* FailureOf(const std::string& kind);
+    // The network's part of the configuration with what its loads draw from.
+    struct Settings {
+        AdNetworkConfig config;
+        std::vector<const Failure*> failures;
+        const Failure* offline = nullptr;
+    };
+    // A request as kept: the texts it names are kept once by the network.
+    struct RequestRecord {
+        AdFormat format;
+        const std::string* adUnit;
+        const std::map<std::string, std::string>* extras;
+    };
 
     struct Ad {
         AdFormat format;
@@ -215,18 +245,24 @@ private:
         bool impressionDue = false;
         std::uint64_t loadSerial = 0;
         std::string collapsible;
-        BannerViewCallbacks callbacks;
+        // Shared with the answers on their way, which call them outside the lock.
+        std::shared_ptr<const BannerViewCallbacks> callbacks;
     };
     struct Outcome {
-        bool fill = true;
-        std::string failureKind;
+        // Null when the load fills.
+        const Failure* failure = nullptr;
         double latency = 0;
     };
 
     // Runs `work` on the main thread: now when called there, else in the services host's update.
-    static void OnMain(std::function<void()> work);
+    static void OnMain(ServiceCallback work);
+    std::shared_ptr<const Settings> CurrentSettings() const;
     // Under the lock.
     Outcome DecideLoad();
+    const std::string* KeptUnit(const std::string& adUnit);
+    const std::map<std::string, std::string>* KeptExtras(const std::map<std::string, std::string>& extras);
+    void RecordRequest(AdFormat format, const std::string* adUnit,
+                       const std::map<std::string, std::string>* extras);
     AdImpression MakeImpression(AdFormat format, const std::string& adUnit, const std::string& adSource,
                                 const std::string& instanceName, const std::string& placement) const;
     void Present(AdId ad, const std::string& placement, AdShowCallbacks callbacks);
@@ -238,15 +274,21 @@ private:
     mutable std::mutex _mutex;
     mutable std::mutex _configMutex;
     mutable std::shared_ptr<const ServicesConfig> _configSource;
-    mutable std::shared_ptr<const AdNetworkConfig> _config;
+    mutable std::shared_ptr<const Settings> _settings;
     bool _initialized = false;
     bool _pauseGame = false;
     bool _failNextShow = false;
     std::mt19937 _random;
     std::map<AdId, Ad> _ads;
     std::map<AdId, View> _views;
-    std::vector<ForcedLoad> _forced;
-    std::vector<AdRequestRecord> _requests;
+    // Null: the load fills.
+    std::vector<const Failure*> _forced;
+    // Ad units and request extras as the requests name them; kept for the process.
+    std::deque<std::string> _units;
+    std::deque<std::map<std::string, std::string>> _extras;
+    // A ring once full: `_requestsStart` is the oldest.
+    std::vector<RequestRecord> _requests;
+    std::size_t _requestsStart = 0;
     std::function<AdCallbackThread()> _chooser;
 };
 

@@ -1,23 +1,36 @@
 // One detached worker per thread; the worker's state is shared with it, so destroying the handle
-// never pulls memory from under a job that is still running.
+// never pulls memory from under a job that is still running. The jobs wait in a ring that keeps
+// its slots: a network answering while a level runs posts without touching the heap.
 #include "platform/services/CallbackThread.h"
 
 #include <condition_variable>
-#include <deque>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Enough for every answer a network has in flight; a burst beyond it grows the ring once.
+constexpr std::size_t INITIAL_SLOTS = 64;
+
+}  // namespace
 
 struct CallbackThread::Worker {
     std::string name;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<std::function<void()>> jobs;
+    // Jobs from `head` on, `count` of them, wrapping around.
+    std::vector<ServiceCallback> ring = std::vector<ServiceCallback>(INITIAL_SLOTS);
+    std::size_t head = 0;
+    std::size_t count = 0;
     bool running = false;
     bool started = false;
     bool stopping = false;
@@ -30,13 +43,12 @@ struct CallbackThread::Worker {
         self->started = true;
         self->idle.notify_all();
         for (;;) {
-            self->wake.wait(lock, [&] { return !self->jobs.empty() || self->stopping; });
-            if (self->jobs.empty()) {
+            self->wake.wait(lock, [&] { return self->count > 0 || self->stopping; });
+            if (self->count == 0) {
                 self->idle.notify_all();
                 return;
             }
-            std::function<void()> job = std::move(self->jobs.front());
-            self->jobs.pop_front();
+            ServiceCallback job = self->Pop();
             self->running = true;
             lock.unlock();
             try {
@@ -49,8 +61,26 @@ struct CallbackThread::Worker {
             job = nullptr;
             lock.lock();
             self->running = false;
-            if (self->jobs.empty()) self->idle.notify_all();
+            if (self->count == 0) self->idle.notify_all();
         }
+    }
+
+    // Under the lock.
+    void Push(ServiceCallback job) {
+        if (count == ring.size()) {
+            std::vector<ServiceCallback> grown(ring.size() * 2);
+            for (std::size_t i = 0; i < count; ++i) grown[i] = std::move(ring[(head + i) % ring.size()]);
+            ring = std::move(grown);
+            head = 0;
+        }
+        ring[(head + count) % ring.size()] = std::move(job);
+        ++count;
+    }
+    ServiceCallback Pop() {
+        ServiceCallback job = std::move(ring[head]);
+        head = (head + 1) % ring.size();
+        --count;
+        return job;
     }
 };
 
@@ -72,17 +102,17 @@ CallbackThread::~CallbackThread() {
     _worker->wake.notify_all();
 }
 
-void CallbackThread::Post(std::function<void()> job) {
+void CallbackThread::Post(ServiceCallback job) {
     {
         std::lock_guard lock(_worker->mutex);
-        _worker->jobs.push_back(std::move(job));
+        _worker->Push(std::move(job));
     }
     _worker->wake.notify_all();
 }
 
 void CallbackThread::WaitIdle() {
     std::unique_lock lock(_worker->mutex);
-    _worker->idle.wait(lock, [this] { return _worker->started && _worker->jobs.empty() && !_worker->running; });
+    _worker->idle.wait(lock, [this] { return _worker->started && _worker->count == 0 && !_worker->running; });
 }
 
 bool CallbackThread::IsCurrent() const {

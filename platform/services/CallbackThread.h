@@ -3,9 +3,10 @@
 // callbacks may still be posted while it exits.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/services/ServiceCallback.h"
 
 namespace engine {
 
@@ -17,8 +18,8 @@ public:
     CallbackThread(const CallbackThread&) = delete;
     CallbackThread& operator=(const CallbackThread&) = delete;
 
-    // Any thread.
-    void Post(std::function<void()> job);
+    // Any thread. Allocates nothing unless more jobs wait at once than ever before.
+    void Post(ServiceCallback job);
     // Blocks until the thread has started and every job posted so far, and every job those post, has
     // run. Not from this thread.
     void WaitIdle();

@@ -23,7 +23,8 @@ void ConsentService::RequestConsentInfoUpdate(bool tagForUnderAgeOfConsent, Comp
     const ConsentConfig config = ServicesConfig::Current().consent;
     const bool online = Reachability::Current() != NetworkReachability::NotReachable;
     s_underAge = tagForUnderAgeOfConsent;
-    ServicesHost::After(UPDATE_SECONDS, [config, online, onDone = std::move(onDone)] {
+    // Once at start-up, with the consent settings along: in a std::function.
+    std::function<void()> update = [config, online, onDone = std::move(onDone)] {
         std::optional<ConsentError> error;
         if (!online)
             error = ConsentError{2, "the consent service cannot be reached"};
@@ -32,12 +33,13 @@ void ConsentService::RequestConsentInfoUpdate(bool tagForUnderAgeOfConsent, Comp
         if (!error && s_status != ConsentStatus::Obtained)
             s_status = config.regionRequiresConsent ? ConsentStatus::Required : ConsentStatus::NotRequired;
         if (onDone) onDone(error);
-    });
+    };
+    ServicesHost::After(UPDATE_SECONDS, std::move(update));
 }
 
 void ConsentService::LoadAndShowConsentFormIfRequired(Completion onDone) {
     const ConsentConfig config = ServicesConfig::Current().consent;
-    ServicesHost::After(UPDATE_SECONDS, [config, onDone = std::move(onDone)]() mutable {
+    std::function<void()> show = [config, onDone = std::move(onDone)]() mutable {
         if (s_status != ConsentStatus::Required) {
             if (onDone) onDone(std::nullopt);
             return;
@@ -56,7 +58,8 @@ void ConsentService::LoadAndShowConsentFormIfRequired(Completion onDone) {
             return;
         }
         ++s_formsShown;
-    });
+    };
+    ServicesHost::After(UPDATE_SECONDS, std::move(show));
 }
 
 ConsentStatus ConsentService::Status() {

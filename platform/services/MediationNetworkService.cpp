@@ -142,7 +142,8 @@ void MediationNetworkService::LoadInterstitial() {
         }
     }
     if (!initialized || alreadyReady) {
-        Network().Deliver([this, alreadyReady, ready] {
+        // Rare, and the ad's details travel with it: in a std::function.
+        Network().Deliver(std::function<void()>([this, alreadyReady, ready] {
             auto listener = CurrentListener();
             if (!listener) return;
             if (alreadyReady) {
@@ -150,7 +151,7 @@ void MediationNetworkService::LoadInterstitial() {
             } else if (listener->onInterstitialLoadFailed) {
                 listener->onInterstitialLoadFailed({"internal_error", "the SDK is not initialised"});
             }
-        });
+        }));
         return;
     }
     Network().Load(AdFormat::Interstitial, "interstitial", [this, generation](const AdLoadResult& result) {

@@ -20,21 +20,37 @@ namespace {
 struct Delay {
     double due;
     std::uint64_t order;
-    std::function<void()> work;
+    ServiceCallback work;
 };
+
+struct HandOver {
+    // Negative: runs in the update that takes it over; else waits this long from then.
+    double delay;
+    ServiceCallback work;
+};
+
+// Room for the work that waits at once in a busy moment; past it the lists grow once and keep it.
+constexpr std::size_t RESERVED = 64;
+
+template <typename T>
+std::vector<T> Reserved() {
+    std::vector<T> list;
+    list.reserve(RESERVED);
+    return list;
+}
 
 // Never destroyed: other threads may still hand work over while the process exits.
 std::mutex& s_mutex = *new std::mutex;
-std::vector<std::function<void()>>& s_handedOver = *new std::vector<std::function<void()>>;
+std::vector<HandOver>& s_handedOver = *new std::vector<HandOver>(Reserved<HandOver>());
 // Main thread only. The work being run keeps its capacity, so a frame allocates nothing.
-std::vector<std::function<void()>> s_running;
-std::vector<Delay> s_delays;
+std::vector<HandOver> s_running = Reserved<HandOver>();
+std::vector<Delay> s_delays = Reserved<Delay>();
 // The delays being fired; kept, like s_running, so firing one allocates nothing.
-std::vector<Delay> s_due;
+std::vector<Delay> s_due = Reserved<Delay>();
 std::uint64_t s_nextOrder = 0;
 Ref<ServicesHost> s_host;
 
-void RunGuarded(const std::function<void()>& work) {
+void RunGuarded(const ServiceCallback& work) {
     try {
         work();
     } catch (const std::exception& e) {
@@ -52,12 +68,17 @@ void ServicesHost::Ensure() {
     object->AddComponent<ServicesHost>();
 }
 
-void ServicesHost::PostToMainThread(std::function<void()> work) {
+void ServicesHost::PostToMainThread(ServiceCallback work) {
     std::lock_guard lock(s_mutex);
-    s_handedOver.push_back(std::move(work));
+    s_handedOver.push_back({-1, std::move(work)});
 }
 
-void ServicesHost::After(double realSeconds, std::function<void()> work) {
+void ServicesHost::PostToMainThreadAfter(double realSeconds, ServiceCallback work) {
+    std::lock_guard lock(s_mutex);
+    s_handedOver.push_back({std::max(0.0, realSeconds), std::move(work)});
+}
+
+void ServicesHost::After(double realSeconds, ServiceCallback work) {
     Ensure();
     s_delays.push_back(
         {Time::realtimeSinceStartupAsDouble() + std::max(0.0, realSeconds), s_nextOrder++, std::move(work)});
@@ -92,7 +113,12 @@ void ServicesHost::RunPending() {
         if (s_handedOver.empty()) return;
         s_running.swap(s_handedOver);
     }
-    for (const auto& item : s_running) RunGuarded(item);
+    for (HandOver& item : s_running) {
+        if (item.delay >= 0)
+            After(item.delay, std::move(item.work));
+        else
+            RunGuarded(item.work);
+    }
     s_running.clear();
 }
 

@@ -3,9 +3,8 @@
 // delays, measured in the app's real time so headless runs and tests stay deterministic.
 #pragma once
 
-#include <functional>
-
 #include "platform/engine/Component.h"
+#include "platform/services/ServiceCallback.h"
 
 namespace engine {
 
@@ -17,10 +16,13 @@ public:
     // it from their main-thread entry points, so it exists before anything is handed back.
     static void Ensure();
     // Any thread: `work` runs on the main thread in the host's next update.
-    static void PostToMainThread(std::function<void()> work);
+    static void PostToMainThread(ServiceCallback work);
     // Main thread: `work` runs on the main thread once `realSeconds` of the app's real time have
     // passed (0: in the next update). Delays fire in the order of their end, then of their start.
-    static void After(double realSeconds, std::function<void()> work);
+    static void After(double realSeconds, ServiceCallback work);
+    // Any thread: `work` is handed over as by PostToMainThread; once the host's update has taken it
+    // over it waits `realSeconds` as by After.
+    static void PostToMainThreadAfter(double realSeconds, ServiceCallback work);
     // Main thread: fires the delays that are due, then runs the work handed over so far. The host's
     // update calls it.
     static void RunPending();

@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/engine/ObjectMemory.h"
 #include "platform/render/Screen.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/ServiceClock.h"
@@ -27,7 +28,7 @@ const Config::NimbrelAppSettings& Settings() {
     return NimbrelAppSettingsLoader::AppSettings();
 }
 
-std::string Preferred(const std::string& dynamic, const std::string& fixed) {
+const std::string& Preferred(const std::string& dynamic, const std::string& fixed) {
     return dynamic.empty() ? fixed : dynamic;
 }
 
@@ -56,23 +57,23 @@ engine::BannerAnchor MrecAnchor(BannerPosition position) {
 
 }  // namespace
 
-std::string AdmobAdsMediation::BannerAdUnitId() {
+const std::string& AdmobAdsMediation::BannerAdUnitId() {
     return Preferred(Settings().AndroidAdmobBannerIdDynamic, Settings().AndroidAdmobBannerId);
 }
-std::string AdmobAdsMediation::InterstitialAdUnitId() {
+const std::string& AdmobAdsMediation::InterstitialAdUnitId() {
     return Preferred(Settings().AndroidAdmobInterstitialIdDynamic, Settings().AndroidAdmobInterstitialId);
 }
-std::string AdmobAdsMediation::AOAAdUnitId() {
+const std::string& AdmobAdsMediation::AOAAdUnitId() {
     return Preferred(Settings().AndroidAdmobAppOpenIdDynamic, Settings().AndroidAdmobAppOpenId);
 }
-std::string AdmobAdsMediation::RewardedAdUnitId() {
+const std::string& AdmobAdsMediation::RewardedAdUnitId() {
     return Preferred(Settings().AndroidAdmobRewardedIdDynamic, Settings().AndroidAdmobRewardedId);
 }
-std::string AdmobAdsMediation::RewardedInterstitialAdUnitId() {
+const std::string& AdmobAdsMediation::RewardedInterstitialAdUnitId() {
     return Preferred(Settings().AndroidAdmobRewardedInterstitialIdDynamic,
                      Settings().AndroidAdmobRewardedInterstitialId);
 }
-std::string AdmobAdsMediation::MrecBannerAdUnitId() {
+const std::string& AdmobAdsMediation::MrecBannerAdUnitId() {
     return Preferred(Settings().AndroidMrecBannerIdDynamic, Settings().AndroidMrecBannerId);
 }
 
@@ -145,7 +146,7 @@ void AdmobAdsMediation::OnInitialized() {
     PostToMainThread([weak] {
         auto self = weak.lock();
         if (!self) return;
-        std::vector<std::function<void()>> actions;
+        std::vector<PendingLoad> actions;
         {
             std::lock_guard lock(self->_pendingLock);
             self->_isInitialized = true;
@@ -155,7 +156,7 @@ void AdmobAdsMediation::OnInitialized() {
     });
 }
 
-void AdmobAdsMediation::LoadWhenInitialized(std::function<void()> load) {
+void AdmobAdsMediation::LoadWhenInitialized(PendingLoad load) {
     {
         std::lock_guard lock(_pendingLock);
         if (!_isInitialized) {
@@ -463,7 +464,8 @@ void AdmobAdsMediation::CancelRefreshTimer() {
 void AdmobAdsMediation::StartRefreshTimer(double waitSeconds) {
     // One refresh at a time: a timer started while another waits replaces it.
     CancelRefreshTimer();
-    auto timer = std::make_shared<RefreshTimer>();
+    // From the memory kept for the engine's objects: a refresh may be set up while a level runs.
+    auto timer = std::allocate_shared<RefreshTimer>(engine::PooledAllocator<RefreshTimer>());
     timer->seconds = waitSeconds;
     cancellationTokenSource = timer;
     if (auto* dispatcher = Common::NBLMainThreadDispatcher::Instance())

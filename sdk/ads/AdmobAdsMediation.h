@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/InlineFunction.h"
 #include "platform/engine/Routine.h"
 #include "platform/services/AdNetworkService.h"
 #include "sdk/ads/BaseAdsMediation.h"
@@ -53,13 +54,14 @@ public:
     void ShowMrec(BannerPosition position) override;
     void HideMrec() override;
 
-    // Ad units from the app settings record on every use: the run-time one when set.
-    static std::string BannerAdUnitId();
-    static std::string InterstitialAdUnitId();
-    static std::string AOAAdUnitId();
-    static std::string RewardedAdUnitId();
-    static std::string RewardedInterstitialAdUnitId();
-    static std::string MrecBannerAdUnitId();
+    // Ad units from the app settings record on every use: the run-time one when set. The record's
+    // own texts, not copies: a retried load (while a level runs) reads one. Main thread.
+    static const std::string& BannerAdUnitId();
+    static const std::string& InterstitialAdUnitId();
+    static const std::string& AOAAdUnitId();
+    static const std::string& RewardedAdUnitId();
+    static const std::string& RewardedInterstitialAdUnitId();
+    static const std::string& MrecBannerAdUnitId();
 
     // The five "ad_impression" parameters of a paid report.
     static std::vector<Parameter> RevenueParameters(std::int64_t valueMicros, const std::string& currency,
@@ -89,8 +91,10 @@ private:
                                               std::shared_ptr<RefreshTimer> timer);
 
     void OnInitialized();
+    // A load waiting for the network's start; kept inline, as a retry asks for one while a level runs.
+    using PendingLoad = engine::InlineFunction<void(), 32>;
     // Now when the network has started, else once it has.
-    void LoadWhenInitialized(std::function<void()> load);
+    void LoadWhenInitialized(PendingLoad load);
     void LoadInterstitialNow();
     void LoadRewardedNow();
     void LoadAoaNow();
@@ -128,7 +132,7 @@ private:
     BannerPosition currentMrecPosition = BannerPosition::Top;
     // Under the lock: the network reports its start on a thread of its own.
     mutable std::mutex _pendingLock;
-    std::vector<std::function<void()>> pendingActions;
+    std::vector<PendingLoad> pendingActions;
     bool _isInitialized = false;
     bool _isBannerShowing = false;
     std::string _currentCollapsibleUUID;

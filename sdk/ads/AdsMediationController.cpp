@@ -94,7 +94,7 @@ void AdsMediationController::Awake() {
                                          : Adapters{std::make_shared<IronSourceAdsMediation>(),
                                                     std::make_shared<AdmobAdsMediation>(),
                                                     std::make_shared<YandexAdMediation>()};
-    const BaseAdsMediation::MainThreadPoster poster = [link = _link](std::function<void()> work) {
+    const BaseAdsMediation::MainThreadPoster poster = [link = _link](BaseAdsMediation::MainThreadWork work) {
         std::lock_guard lock(link->mutex);
         if (link->owner && link->dispatcher) link->dispatcher->Enqueue(std::move(work));
     };

@@ -21,6 +21,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Event.h"
+#include "platform/engine/InlineFunction.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Routine.h"
 #include "sdk/ads/BannerAppearance.h"
@@ -157,7 +158,8 @@ private:
         AdsMediationController* owner = nullptr;
         Common::NBLMainThreadDispatcher* dispatcher = nullptr;
     };
-    using Work = std::function<void(AdsMediationController&)>;
+    // Kept inline on its way to the main thread, with the controller's reference beside it.
+    using Work = engine::InlineFunction<void(AdsMediationController&), 32>;
 
     static std::int64_t NowSeconds();
     static void MarkFullscreenAdShown();

@@ -114,18 +114,19 @@ void BaseAdsMediation::LogAoaShowSuccessEvent() {
 }
 
 void BaseAdsMediation::SetMainThreadPoster(MainThreadPoster poster) {
+    auto shared = poster ? std::make_shared<const MainThreadPoster>(std::move(poster)) : nullptr;
     std::lock_guard lock(_textLock);
-    _poster = std::move(poster);
+    _poster = std::move(shared);
 }
 
-void BaseAdsMediation::PostToMainThread(std::function<void()> work) const {
-    MainThreadPoster poster;
+void BaseAdsMediation::PostToMainThread(MainThreadWork work) const {
+    std::shared_ptr<const MainThreadPoster> poster;
     {
         std::lock_guard lock(_textLock);
         poster = _poster;
     }
     if (poster) {
-        poster(std::move(work));
+        (*poster)(std::move(work));
         return;
     }
     if (auto* dispatcher = Common::NBLMainThreadDispatcher::Instance()) dispatcher->Enqueue(std::move(work));

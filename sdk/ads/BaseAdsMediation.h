@@ -15,14 +15,16 @@
 #include "sdk/ads/AdEvent.h"
 #include "sdk/ads/IAdsMediation.h"
 #include "sdk/services/FirebaseEvent.h"
+#include "sdk/services/NBLMainThreadDispatcher.h"
 
 namespace NimbrelFoundation::Ads {
 
 class BaseAdsMediation : public IAdsMediation, public std::enable_shared_from_this<BaseAdsMediation> {
 public:
     using Parameter = Firebase::Parameter;
+    using MainThreadWork = Common::NBLMainThreadDispatcher::Action;
     // Runs work on the main thread, later.
-    using MainThreadPoster = std::function<void(std::function<void()>)>;
+    using MainThreadPoster = std::function<void(MainThreadWork)>;
 
     static constexpr const char* DEFAULT_BANNER_PLACEMENT = "default_banner";
     static constexpr const char* DEFAULT_MREC_PLACEMENT = "default_mrec";
@@ -145,7 +147,7 @@ protected:
     void SetLoadedInterstitialNetworkName(const std::string& name);
     void SetLoadedRewardedNetworkName(const std::string& name);
 
-    void PostToMainThread(std::function<void()> work) const;
+    void PostToMainThread(MainThreadWork work) const;
     template <typename T>
     std::weak_ptr<T> WeakSelf() {
         return std::static_pointer_cast<T>(shared_from_this());
@@ -190,7 +192,8 @@ private:
     AdEvent<> _onAoaLoadFailed;
     AdEvent<> _onAoaClosed;
     AdEvent<> _onAoaDisplayFailed;
-    MainThreadPoster _poster;
+    // Shared, so posting from a network's thread copies a pointer rather than the poster.
+    std::shared_ptr<const MainThreadPoster> _poster;
 };
 
 }  // namespace NimbrelFoundation::Ads

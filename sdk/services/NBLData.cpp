@@ -15,6 +15,21 @@ namespace {
 constexpr std::int64_t MIN_UNIX_SECONDS = -DateTime::UNIX_EPOCH_TICKS / DateTime::TICKS_PER_SECOND;
 constexpr std::int64_t MAX_UNIX_SECONDS =
     (DateTime::MAX_TICKS - DateTime::UNIX_EPOCH_TICKS) / DateTime::TICKS_PER_SECOND;
+// The remote keys, made once at start-up: the ads read some of them whenever a banner load fails
+// or refreshes, in whatever frame that comes, and most are longer than a string holds in itself.
+const std::string RC_COLLAPSIBLE_BANNER_ENABLED = "collapsible_banner_enabled";
+const std::string RC_COLLAPSIBLE_BANNER_FALLBACK_ENABLED = "collapsible_banner_fallback_enabled";
+const std::string RC_MREC_ENABLED = "mrec_enabled";
+const std::string RC_NBL_COLLAPSIBLE_BANNER_INTERVAL = "nbl_collapsible_banner_interval";
+const std::string RC_NBL_LATEST_VERSION = "nbl_latest_version";
+const std::string RC_ENABLE_COLLAPSIBLE_BANNER_FROM_DAY = "enable_collapsible_banner_from_day";
+const std::string RC_NBL_NATIVE_ADS_ENABLED = "nbl_native_ads_enabled";
+const std::string RC_COLLAPSIBLE_BANNER_EXPAND_ON_REFRESH_ENABLED =
+    "collapsible_banner_expand_on_refresh_enabled";
+const std::string RC_COLLAPSIBLE_BANNER_AUTO_REFRESH_INTERVAL = "collapsible_banner_auto_refresh_interval";
+const std::string RC_NBL_ADMOB_AOA_ENABLED = "nbl_admob_aoa_enabled";
+const std::string RC_NBL_YANDEX_AOA_ENABLED = "nbl_yandex_aoa_enabled";
+const std::string RC_NBL_ADMOB_BACKUP_ENABLED = "nbl_admob_backup_enabled";
 }  // namespace
 
 bool NBLData::EligibleToShowAds() {
@@ -68,43 +83,40 @@ void NBLData::SetRuntimeDynamicIDs(const std::string& value) {
 }
 
 bool NBLData::CollapsibleBannerEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("collapsible_banner_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_COLLAPSIBLE_BANNER_ENABLED);
 }
-// Read on every failed or refreshed banner load, in whatever frame it comes: the key is made once.
 bool NBLData::CollapsibelBannerFallbackEnabled() {
-    static const std::string key = "collapsible_banner_fallback_enabled";
-    return FirebaseManager::Instance().GetRCBoolValue(key);
+    return FirebaseManager::Instance().GetRCBoolValue(RC_COLLAPSIBLE_BANNER_FALLBACK_ENABLED);
 }
 bool NBLData::MrecEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("mrec_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_MREC_ENABLED);
 }
 std::int64_t NBLData::CollapsibleBannerInterval() {
-    return FirebaseManager::Instance().GetRCLongValue("nbl_collapsible_banner_interval");
+    return FirebaseManager::Instance().GetRCLongValue(RC_NBL_COLLAPSIBLE_BANNER_INTERVAL);
 }
 std::optional<std::string> NBLData::LatestVersion() {
-    return FirebaseManager::Instance().GetRCStringValue("nbl_latest_version");
+    return FirebaseManager::Instance().GetRCStringValue(RC_NBL_LATEST_VERSION);
 }
 std::int64_t NBLData::EnableCollapsibleBannerFromDay() {
-    return FirebaseManager::Instance().GetRCLongValue("enable_collapsible_banner_from_day");
+    return FirebaseManager::Instance().GetRCLongValue(RC_ENABLE_COLLAPSIBLE_BANNER_FROM_DAY);
 }
 bool NBLData::NativeAdsEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("nbl_native_ads_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_NBL_NATIVE_ADS_ENABLED);
 }
 bool NBLData::CollapsibleBannerExpandOnRefreshEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("collapsible_banner_expand_on_refresh_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_COLLAPSIBLE_BANNER_EXPAND_ON_REFRESH_ENABLED);
 }
 std::int64_t NBLData::CollapsibleBannerAutoRefreshInterval() {
-    static const std::string key = "collapsible_banner_auto_refresh_interval";
-    return FirebaseManager::Instance().GetRCLongValue(key);
+    return FirebaseManager::Instance().GetRCLongValue(RC_COLLAPSIBLE_BANNER_AUTO_REFRESH_INTERVAL);
 }
 bool NBLData::AdmobAoaEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("nbl_admob_aoa_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_NBL_ADMOB_AOA_ENABLED);
 }
 bool NBLData::YandexAoaEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("nbl_yandex_aoa_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_NBL_YANDEX_AOA_ENABLED);
 }
 bool NBLData::AdmobBackupEnabled() {
-    return FirebaseManager::Instance().GetRCBoolValue("nbl_admob_backup_enabled");
+    return FirebaseManager::Instance().GetRCBoolValue(RC_NBL_ADMOB_BACKUP_ENABLED);
 }
 
 }  // namespace NimbrelFoundation::Data

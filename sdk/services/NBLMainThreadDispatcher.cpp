@@ -16,19 +16,21 @@ NBLMainThreadDispatcher* NBLMainThreadDispatcher::Instance() {
     return object->AddComponent<NBLMainThreadDispatcher>();
 }
 
-engine::Routine NBLMainThreadDispatcher::RunOnce(std::function<void()> act) {
+engine::Routine NBLMainThreadDispatcher::RunOnce(Action act) {
     act();
     co_await engine::NextFrame{};
 }
 
-void NBLMainThreadDispatcher::Enqueue(std::function<void()> act) {
+void NBLMainThreadDispatcher::Enqueue(Action act) {
     if (!act) return;
-    Enqueue(RunOnce(std::move(act)));
+    std::lock_guard lock(_lock);
+    _executionQueue.push_back({std::nullopt, std::move(act)});
+    _count.fetch_add(1, std::memory_order_release);
 }
 
 void NBLMainThreadDispatcher::Enqueue(engine::Routine action) {
     std::lock_guard lock(_lock);
-    _executionQueue.push_back(std::move(action));
+    _executionQueue.push_back({std::move(action), nullptr});
     _count.fetch_add(1, std::memory_order_release);
 }
 
@@ -45,7 +47,7 @@ void NBLMainThreadDispatcher::Update() {
     while (_count.load(std::memory_order_acquire) > 0) {
         std::lock_guard lock(_lock);
         if (_head == _executionQueue.size()) return;
-        engine::Routine entry = std::move(_executionQueue[_head]);
+        Entry entry = std::move(_executionQueue[_head]);
         if (++_head == _executionQueue.size()) {
             _executionQueue.clear();
             _head = 0;
@@ -54,7 +56,9 @@ void NBLMainThreadDispatcher::Update() {
         // Nothing above the frame loop would catch an error, so it ends this frame's processing
         // here; the entries after it stay queued for the next frame.
         try {
-            StartCoroutine(std::move(entry));
+            // An action's routine is made here, on the main thread, whose memory for routines it
+            // gives back when it ends.
+            StartCoroutine(entry.action ? RunOnce(std::move(entry.action)) : std::move(*entry.routine));
         } catch (const std::exception& e) {
             NDebug::LogError(std::string("A main-thread entry failed: ") + e.what());
             return;

@@ -1,110 +1,28 @@
-// What the hazards of a level do every second: shots made from a template fall onto the ground,
-// hit it, are tweened, re-parented and destroyed. Once that has happened once (the pools and lists
-// have grown to the level's size), doing it again must not go to the heap on the frame's thread.
-// This binary counts the heap allocations of each thread. Object names here fit a string's own
-// buffer: a longer name is still copied to the heap when its object is built.
+// What runs while a level's hazards run must not go to the heap: shots made from a template fall
+// onto the ground, hit it, are tweened, re-parented and destroyed; the memory kept for them is in
+// hand after a scene load; and the ad networks, offline, keep asking for ads and answering on
+// their own threads. This binary counts the heap allocations of each thread and of the process.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectMemory.h"
 #include "platform/engine/Reflection.h"
 #include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/ServicesTestFolder.h"
 #include "platform/tween/Tweens.h"
+#include "support/CountedAllocations.h"
 #include "support/TempDir.h"
 
-namespace {
-thread_local std::uint64_t t_allocations = 0;
-}  // namespace
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Under a sanitizer its allocator tells of every heap block (operator new and malloc alike), so the
-// binary keeps the sanitizer's own operator new and its checks of mismatched deletes.
-// (GCC ships no header for it; the sanitizer runtime has it under this name.)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-
-namespace {
-void CountAllocation(const volatile void*, std::size_t) { ++t_allocations; }
-void IgnoreFree(const volatile void*) {}
-const int s_hooks = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
-}  // namespace
-#else
-namespace {
-
-void* Allocate(std::size_t size) {
-    ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    ++t_allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -132,9 +50,11 @@ public:
 };
 
 constexpr const char* PROJECT = R"({"tags": ["Untagged"], "layers": ["Default"], "gravity": [0, -9.81]})";
-constexpr const char* SHOT = R"({"name": "shot", "root": {"name": "shot",
+// Named like the game's templates, longer than a string holds in itself.
+constexpr const char* SHOT_NAME = "shotFromTheLongBarrel";
+constexpr const char* SHOT = R"({"name": "shotFromTheLongBarrel", "root": {"name": "shotFromTheLongBarrel",
   "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.2}, {"type": "Shot"}],
-  "children": [{"name": "glow"}]}})";
+  "children": [{"name": "glowOfTheLongBarrelShot"}]}})";
 constexpr int SHOTS = 24;
 constexpr float FRAME = 1.0f / 60.0f;
 
@@ -181,15 +101,143 @@ TEST_F(HazardFrameAllocationTest, AVolleyAfterTheFirstAllocatesNothingOnTheFrame
     volley.reserve(SHOTS);
     Shot::s_landed = Shot::s_faded = 0;
     Volley();
-    const std::uint64_t before = t_allocations;
+    const std::uint64_t before = testsupport::ThreadAllocations();
     Volley();
     Volley();
-    EXPECT_EQ(t_allocations - before, 0u);
+    EXPECT_EQ(testsupport::ThreadAllocations() - before, 0u);
     // The volleys did what hazards do: every shot landed and faded, and all of them are gone.
     EXPECT_EQ(Shot::s_landed, 3 * SHOTS);
     EXPECT_EQ(Shot::s_faded, 3 * SHOTS);
     EXPECT_EQ(holder->childCount(), 0);
-    EXPECT_EQ(GameObject::Find("shot"), nullptr);
+    EXPECT_EQ(GameObject::Find(SHOT_NAME), nullptr);
+}
+
+// After a level held many blocks of one size at once, a scene load keeps twice that many in hand:
+// what the next level draws and makes on top of that comes without the heap. Each case runs on a
+// thread of its own, so that no other test's memory is in its lists.
+TEST(ObjectMemoryStockTest, ASceneLoadKeepsInHandTwiceTheMostHeldAtOnce) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        int held;
+    };
+    const Case cases[] = {{"a collider's list of pairs", 16, 200},
+                          {"a component", 192, 150},
+                          {"a particle buffer", 16384, 20},
+                          {"an object's name", 0, 40}};
+    for (const Case& c : cases) {
+        std::uint64_t made = 0;
+        std::thread([&] {
+            std::vector<void*> blocks;
+            std::vector<std::string> names;
+            blocks.reserve(2 * c.held);
+            names.reserve(2 * c.held);
+            names.resize(c.held);
+            for (int i = 0; i < c.held; ++i) {
+                if (c.size) blocks.push_back(ObjectMemory::Allocate(c.size));
+                else ObjectMemory::AssignText(names[i], "glowOfTheLongBarrelShot");
+            }
+            for (void* p : blocks) ObjectMemory::Free(p, c.size);
+            for (std::string& name : names) ObjectMemory::KeepText(name);
+            blocks.clear();
+            ObjectMemory::Stock();
+            const std::uint64_t before = testsupport::ThreadAllocations();
+            names.resize(2 * c.held);
+            for (int i = 0; i < 2 * c.held; ++i) {
+                if (c.size) blocks.push_back(ObjectMemory::Allocate(c.size));
+                else ObjectMemory::AssignText(names[i], "glowOfTheLongBarrelShot");
+            }
+            made = testsupport::ThreadAllocations() - before;
+            for (void* p : blocks) ObjectMemory::Free(p, c.size);
+        }).join();
+        EXPECT_EQ(made, 0u) << c.what;
+    }
+}
+
+// The ad networks offline, as a level's frames meet them: the full-screen loads of the SDK fail
+// and are asked for again a moment later from the network's thread, the primary network retries
+// its rewarded video by itself, and a banner's failed load is answered. After a first round, none
+// of it goes to the heap on any thread, and every answer still says what failed.
+class OfflineAdAnswersTest : public services_test::ServicesTest {
+protected:
+    static constexpr float FRAME = 1.0f / 60.0f;
+
+    OfflineAdAnswersTest() {
+        SetOnline(false);
+        eng = std::make_unique<Engine>(EngineConfig{INKWARD_SOURCE_DIR "/assets"});
+        AdNetworkService::Attach();
+    }
+    ~OfflineAdAnswersTest() override {
+        AdNetworkService::WaitIdle();
+        eng.reset();
+    }
+
+    // Loads until the test ends: each answer asks again a second later.
+    struct Retrier {
+        AdNetworkService* network;
+        AdFormat format;
+        std::string adUnit;
+        std::atomic<int> answers{0};
+        std::atomic<int> explained{0};
+        void Load() {
+            network->Load(format, adUnit, [this](const AdLoadResult& result) {
+                ++answers;
+                if (!result.ok() && result.error.kind == "network_error" &&
+                    result.error.message == "the load ended without an ad (network_error)")
+                    ++explained;
+                AdNetworkService::RunAfter(1.0, [this] { Load(); });
+            });
+        }
+    };
+
+    // Frames of the game's length; the networks' threads finish what each frame handed them. Waiting
+    // on a thread allocates nothing.
+    void Frames(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / FRAME); ++i) {
+            eng->Frame(FRAME);
+            for (const char* name : {"admob", "ironSource"}) AdNetworkService::Get(name).Thread().WaitIdle();
+        }
+    }
+
+    std::unique_ptr<Engine> eng;
+    Retrier interstitial{&AdNetworkService::Get("admob"), AdFormat::Interstitial, "inkward-interstitial-unit"};
+    Retrier rewarded{&AdNetworkService::Get("admob"), AdFormat::Rewarded, "inkward-rewarded-unit"};
+    std::atomic<int> rewardedUnavailable{0};
+    std::atomic<int> bannerFailures{0};
+};
+
+TEST_F(OfflineAdAnswersTest, RetriedLoadsAndTheirAnswersAllocateNothingOnAnyThread) {
+    auto listener = std::make_shared<MediationNetworkService::Listener>();
+    listener->onRewardedUnavailable = [this] { ++rewardedUnavailable; };
+    MediationNetworkService::Instance().SetListener(listener);
+    MediationNetworkService::Instance().Init("inkward-app-key", {"rewarded_video"});
+    interstitial.Load();
+    rewarded.Load();
+    Frames(6);
+
+    // A banner asked for just before the count starts is answered within it.
+    AdNetworkService& admob = AdNetworkService::Get("admob");
+    BannerViewOptions options;
+    options.adUnit = "inkward-banner-unit";
+    const AdNetworkService::AdId banner = admob.CreateBannerView(options);
+    BannerViewCallbacks callbacks;
+    callbacks.onLoadFailed = [this](const AdError& error) {
+        if (error.message == "the banner load ended without an ad (network_error)") ++bannerFailures;
+    };
+    admob.LoadBannerView(banner, {}, std::move(callbacks));
+
+    const int answersBefore = interstitial.answers + rewarded.answers;
+    const int unavailableBefore = rewardedUnavailable;
+    const std::uint64_t before = testsupport::ProcessAllocations();
+    Frames(30);
+    const std::uint64_t made = testsupport::ProcessAllocations() - before;
+
+    EXPECT_EQ(made, 0u);
+    EXPECT_GE(interstitial.answers + rewarded.answers - answersBefore, 20) << "the loads went on being answered";
+    EXPECT_EQ(interstitial.explained, interstitial.answers);
+    EXPECT_EQ(rewarded.explained, rewarded.answers);
+    EXPECT_GE(rewardedUnavailable - unavailableBefore, 3) << "the primary network kept retrying";
+    EXPECT_EQ(bannerFailures, 1);
 }
 
 }  // namespace
