@@ -43,7 +43,10 @@ std::atomic<bool> g_tracing{false};
 std::thread::id g_frameThread;
 thread_local bool t_inTrace = false;
 
-void NoteSite() {
+// Never inlined, nor are the Allocate functions: the two frames skipped below are theirs, so the
+// frames kept start at operator new (or, where it tail-calls Allocate, at its caller). Inlined, the
+// skip dropped the caller that allocated.
+[[gnu::noinline]] void NoteSite() {
     if (t_inTrace) return;
     t_inTrace = true;
     void* frames[SITE_FRAMES + 2];
@@ -77,7 +80,7 @@ void KeepSite(const Site& site) {
     }
 }
 
-void* Allocate(std::size_t size) {
+[[gnu::noinline]] void* Allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
     if (g_tracing.load(std::memory_order_relaxed)) NoteSite();
@@ -85,9 +88,10 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
+[[gnu::noinline]] void* AllocateAligned(std::size_t size, std::align_val_t align) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
+    if (g_tracing.load(std::memory_order_relaxed)) NoteSite();
     const auto a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
     throw std::bad_alloc();
