@@ -246,10 +246,7 @@ void PhysicsWorld::WriteTransform(Rigidbody2D& rb) {
     Transform* t = rb.transform();
     const b2Vec2 p = rb._body->GetPosition();
     const float angle = rb._body->GetAngle();
-    const Vector3 cur = t->position();
-    t->SetPosition(Vector3(p.x, p.y, cur.z));
-    const float degrees = angle * Mathf::Rad2Deg;
-    if (t->rotationZ() != degrees) t->SetRotationZ(degrees);
+    t->SetPose2D(V2(p), angle * Mathf::Rad2Deg);
     rb._pulledPosition = V2(p);
     rb._pulledAngle = angle;
     rb._stamp = t->changeStamp();
