@@ -55,23 +55,39 @@ void ForEachFixture(b2World& world, const b2AABB& box, F&& visit) {
     world.QueryAABB(&q, box);
 }
 
-// Colliders that contain the point; casts from there ignore them.
+// Colliders that contain the point; casts from there ignore them. They are looked for when a cast
+// first asks about a collider it could report: most casts meet nothing of the layers they look
+// for, and the point usually lies in the shapes of a body near it (the end of a line being drawn).
 class Containing {
 public:
-    void Collect(b2World& world, b2Vec2 p) {
+    void Begin(b2World& world, b2Vec2 p) {
+        _world = &world;
+        _point = p;
+        _collected = false;
+    }
+    bool Has(const Collider2D* c) {
+        if (!_collected) Collect();
+        return std::find(_list.begin(), _list.end(), c) != _list.end();
+    }
+
+private:
+    void Collect() {
+        _collected = true;
         _list.clear();
+        const b2Vec2 p = _point;
         b2AABB box;
         box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
         box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-        ForEachFixture(world, box, [&](b2Fixture* f) {
+        ForEachFixture(*_world, box, [&](b2Fixture* f) {
             Collider2D* c = ColliderOf(f);
-            if (c && !Has(c) && f->TestPoint(p)) _list.push_back(c);
+            if (c && std::find(_list.begin(), _list.end(), c) == _list.end() && f->TestPoint(p)) _list.push_back(c);
             return true;
         });
     }
-    bool Has(const Collider2D* c) const { return std::find(_list.begin(), _list.end(), c) != _list.end(); }
 
-private:
+    b2World* _world = nullptr;
+    b2Vec2 _point;
+    bool _collected = false;
     std::vector<Collider2D*> _list;
 };
 
@@ -88,7 +104,7 @@ struct RaySetup {
     PhysicsWorld* world;
     float length;
     b2Vec2 from, to;
-    const Containing* inside;
+    Containing* inside;
 };
 
 // Nothing when no ray can hit: no world, a zero or non-finite direction, a distance that is not
@@ -104,7 +120,7 @@ std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distan
     ray.from = b2Vec2(origin.x, origin.y);
     ray.to = b2Vec2(origin.x + dir.x * ray.length, origin.y + dir.y * ray.length);
     Containing& inside = ContainingScratch();
-    inside.Collect(w->world(), ray.from);
+    inside.Begin(w->world(), ray.from);
     ray.inside = &inside;
     return ray;
 }
@@ -154,7 +170,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
     struct Callback : b2RayCastCallback {
         LayerMask mask;
-        const Containing* inside;
+        Containing* inside;
         b2Fixture* fixture = nullptr;
         b2Vec2 point, normal;
         float fraction = 1;
@@ -183,7 +199,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     if (!ray) return hits;
     struct Callback : b2RayCastCallback {
         LayerMask mask;
-        const Containing* inside;
+        Containing* inside;
         float length;
         std::vector<RaycastHit2D>* hits;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
@@ -229,7 +245,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
     circle.m_radius = radius;
 
     Containing& inside = ContainingScratch();
-    if (moving) inside.Collect(w->world(), start);
+    if (moving) inside.Begin(w->world(), start);
 
     b2AABB box;
     box.lowerBound.Set(std::min(start.x, end.x) - radius, std::min(start.y, end.y) - radius);

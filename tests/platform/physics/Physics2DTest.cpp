@@ -89,6 +89,10 @@ TEST_F(Physics2DTest, CastsStartingInsideAColliderSkipItButOverlapTestsReportIt)
     EXPECT_EQ(Physics2D::Raycast({0.2f, 0.2f}, {-1, 0}).collider, nullptr);
     EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {1, 0}, 10).collider, target);
     EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 10, LayerMask::Everything()).size(), 1u);
+    // Each cast looks afresh: what one cast from inside skipped, the next one from outside meets.
+    EXPECT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}).collider, source);
+    EXPECT_EQ(Physics2D::CircleCast({-2, 0}, 0.1f, {1, 0}, 10).collider, source);
+    EXPECT_EQ(Physics2D::RaycastAll({-2, 0}, {1, 0}, 10, LayerMask::Everything()).size(), 2u);
 
     EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {0, 0}, 1).collider, source);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), source);
