@@ -87,7 +87,9 @@ void Line::Update() {
     if (pointsCount < 2) return;
     engine::LineRenderer* preview = lineFalse.Get();
     engine::Vector2 pointer;
-    if (!preview || !PointerWorldPosition(pointer)) return;
+    // A finished line's preview is switched off and stays so: it follows the pointer only while
+    // it shows.
+    if (!preview || !preview->isActiveAndEnabled() || !PointerWorldPosition(pointer)) return;
     if (preview->positionCount() != 2) preview->SetPositionCount(2);
     const engine::Vector2 last = GetLastPoint();
     preview->SetPosition(0, {last.x, last.y, 0});
