@@ -80,7 +80,8 @@ private:
         box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
         ForEachFixture(*_world, box, [&](b2Fixture* f) {
             Collider2D* c = ColliderOf(f);
-            if (c && std::find(_list.begin(), _list.end(), c) == _list.end() && f->TestPoint(p)) _list.push_back(c);
+            if (c && std::find(_list.begin(), _list.end(), c) == _list.end() && f->TestPoint(p))
+                _list.push_back(c);
             return true;
         });
     }
@@ -123,6 +124,33 @@ std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distan
     inside.Begin(w->world(), ray.from);
     ray.inside = &inside;
     return ray;
+}
+
+// What b2World::RayCast does, but a fixture whose collider is not on the layers asked for is passed
+// over before its shape is tested, not after: a line being drawn casts from its own end through
+// dozens of its own shapes. The tree sees the same answers (a fixture passed over leaves the ray as
+// it was), so the same fixtures are reported in the same order.
+void RayCastLayers(const b2World& world, b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to, LayerMask mask) {
+    struct Wrapper {
+        const b2BroadPhase* broadPhase;
+        b2RayCastCallback* callback;
+        LayerMask mask;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!InMask(ColliderOf(fixture), mask)) return -1;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return callback->ReportFixture(fixture, point, output.normal, fraction);
+        }
+    } wrapper{&world.GetContactManager().m_broadPhase, &callback, mask};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    wrapper.broadPhase->RayCast(&wrapper, input);
 }
 
 bool Overlaps(b2Fixture* f, int32 child, const b2CircleShape& circle) {
@@ -187,7 +215,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     } cb;
     cb.mask = mask;
     cb.inside = ray->inside;
-    ray->world->world().RayCast(&cb, ray->from, ray->to);
+    RayCastLayers(ray->world->world(), cb, ray->from, ray->to, mask);
     if (!cb.fixture) return best;
     const float length = ray->length;
     return MakeHit(ColliderOf(cb.fixture), V2(cb.point), V2(cb.normal), cb.fraction * length, length);
@@ -218,7 +246,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     cb.inside = ray->inside;
     cb.length = ray->length;
     cb.hits = &hits;
-    ray->world->world().RayCast(&cb, ray->from, ray->to);
+    RayCastLayers(ray->world->world(), cb, ray->from, ray->to, mask);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
     return hits;
 }
