@@ -35,6 +35,7 @@ PhysicsWorld::PhysicsWorld()
     _pulled.reserve(512);
     _exits.reserve(64);
     _found.reserve(64);
+    _wakeBoxes.reserve(256);
     s_current = this;
 }
 

@@ -29,6 +29,8 @@ public:
     static constexpr int POSITION_ITERATIONS = 3;
     // A kinematic body moved by code farther than this in one step is placed there, not swept there.
     static constexpr float MAX_KINEMATIC_SWEEP = 2.0f;
+    // Up to this many bodies, shapes put onto sleeping bodies are found without the broad phase.
+    static constexpr size_t WAKE_SCAN_BODIES = 64;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -161,6 +163,8 @@ private:
     std::vector<Exit> _exits;
     // The colliders under a body being added.
     std::vector<Collider2D*> _found;
+    // Boxes of the shapes that may wake sleeping bodies.
+    std::vector<b2AABB> _wakeBoxes;
     b2Body* _kick = nullptr;
     bool _findNewContacts = false;
     bool _inDispatch = false;

@@ -207,22 +207,49 @@ void PhysicsWorld::OnTeleported(b2Body& body) {
 
 void PhysicsWorld::WakeOverlapping(b2Fixture* const* fixtures, size_t count) {
     // A body asleep does not notice a shape placed onto it by a body that is not awake (sensors
-    // never wake it).
-    struct Waker : b2QueryCallback {
-        bool ReportFixture(b2Fixture* f) override {
-            b2Body* b = f->GetBody();
-            if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
-            return true;
-        }
-    } waker;
+    // never wake it). What wakes: dynamic bodies asleep with a broad-phase box that overlaps a new
+    // shape's box.
+    _wakeBoxes.clear();
     for (size_t k = 0; k < count; ++k) {
         const b2Fixture* f = fixtures[k];
         const b2Shape* s = f->GetShape();
         for (int32 i = 0; i < s->GetChildCount(); ++i) {
             b2AABB box;
             s->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
-            _world.QueryAABB(&waker, box);
+            _wakeBoxes.push_back(box);
         }
+    }
+    if (_bodies.size() > WAKE_SCAN_BODIES) {
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                b2Body* b = f->GetBody();
+                if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (const b2AABB& box : _wakeBoxes) _world.QueryAABB(&waker, box);
+        return;
+    }
+    // Few bodies: those asleep are looked at directly (usually none or a handful, while a drawn
+    // line adds three shapes a point and the broad phase would be searched for each).
+    const b2BroadPhase& broadPhase = _world.GetContactManager().m_broadPhase;
+    for (Rigidbody2D* rb : _bodies) {
+        b2Body* b = rb->_body;
+        if (b->GetType() != b2_dynamicBody || b->IsAwake() || !b->IsEnabled()) continue;
+        bool touched = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f && !touched; f = f->GetNext()) {
+            for (int32 i = 0; i < f->GetShape()->GetChildCount() && !touched; ++i) {
+                // A child's own box is the first member of its broad-phase proxy.
+                const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(f->GetAABB(i));
+                const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+                for (const b2AABB& box : _wakeBoxes)
+                    if (b2TestOverlap(fat, box)) {
+                        touched = true;
+                        break;
+                    }
+            }
+        }
+        if (touched) b->SetAwake(true);
     }
 }
 
