@@ -127,7 +127,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::PushTransforms(float dt) {
     for (Rigidbody2D* rb : _bodies) {
         b2Body* body = rb->_body;
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         if (t->changeStamp() != rb->_stamp) {
             rb->_stamp = t->changeStamp();
             const b2Vec2 p = SanePosition(t->position(), *rb, rb->_reportedPose);
@@ -231,12 +231,12 @@ void PhysicsWorld::PullTransforms() {
         const b2Vec2 p = body->GetPosition();
         // A transform whose stamp moved since the push was moved by an ancestor pulled just before.
         if (p.x != rb->_pulledPosition.x || p.y != rb->_pulledPosition.y || body->GetAngle() != rb->_pulledAngle ||
-            rb->transform()->changeStamp() != rb->_stamp)
+            rb->gameObject()->transform()->changeStamp() != rb->_stamp)
             WriteTransform(*rb);
         _pulled.push_back(rb);
     }
     for (Rigidbody2D* rb : _pulled) {
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         // Written before an ancestor that came later in the list: write again on top of it.
         if (t->changeStamp() != rb->_stamp) WriteTransform(*rb);
         for (Collider2D* c : rb->_childColliders) c->_stamp = c->transform()->changeStamp();
@@ -244,7 +244,7 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::WriteTransform(Rigidbody2D& rb) {
-    Transform* t = rb.transform();
+    Transform* t = rb.gameObject()->transform();
     const b2Vec2 p = rb._body->GetPosition();
     const float angle = rb._body->GetAngle();
     t->SetPose2D(V2(p), angle * Mathf::Rad2Deg);

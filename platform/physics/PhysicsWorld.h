@@ -5,12 +5,14 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/physics/ContactPoint2D.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/ShapeBuilder.h"
 
 namespace engine {
@@ -101,8 +103,15 @@ private:
     void ApplyMass(Rigidbody2D& rb);
     // The pose a body may take: a position beyond PhysicsLimits::MAX_COORDINATE (or not finite) is
     // clamped and a non-finite angle becomes 0, reported once per owner.
-    static b2Vec2 SanePosition(Vector3 position, const Component& owner, bool& reported);
-    static float SaneAngle(float radians, const Component& owner, bool& reported);
+    static b2Vec2 SanePosition(Vector3 position, const Component& owner, bool& reported) {
+        const Vector2 p(position.x, position.y);
+        return PhysicsLimits::InReach(p) ? b2Vec2(p.x, p.y) : ClampedPosition(p, owner, reported);
+    }
+    static float SaneAngle(float radians, const Component& owner, bool& reported) {
+        return std::isfinite(radians) ? radians : ZeroAngle(owner, reported);
+    }
+    static b2Vec2 ClampedPosition(Vector2 position, const Component& owner, bool& reported);
+    static float ZeroAngle(const Component& owner, bool& reported);
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c, bool notify);
