@@ -1,10 +1,16 @@
 // Colliders of the physics world: each finds the body that carries it (its own, a parent's, or a
 // static one of its own), its shapes are built or rebuilt in Flush, and filtering follows the
 // layer matrix.
+#include <typeinfo>
+
 #include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldShared.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -13,6 +19,25 @@ using physics_shared::B2;
 using physics_shared::ColliderOf;
 using physics_shared::EraseValue;
 using physics_shared::V2;
+
+namespace {
+
+// dynamic_cast, with the classes the engine has tried first by their exact type: a drawn line's
+// object carries a collider per point, and every one of its components is asked.
+Collider2D* AsCollider(Component* c) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(CircleCollider2D) || type == typeid(EdgeCollider2D) || type == typeid(BoxCollider2D) ||
+        type == typeid(PolygonCollider2D))
+        return static_cast<Collider2D*>(c);
+    return dynamic_cast<Collider2D*>(c);
+}
+
+Rigidbody2D* AsBody(Component* c) {
+    if (typeid(*c) == typeid(Rigidbody2D)) return static_cast<Rigidbody2D*>(c);
+    return dynamic_cast<Rigidbody2D*>(c);
+}
+
+}  // namespace
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
     if (c._inWorld) return;
@@ -58,7 +83,7 @@ Rigidbody2D* PhysicsWorld::FindCarrier(const Collider2D& c) const {
     for (Transform* t = c.transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject()->components()) {
             if (comp->IsMarkedForDestroy()) continue;
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_body) return rb;
+            if (auto* rb = AsBody(comp.get()); rb && rb->_body) return rb;
         }
     }
     return nullptr;
@@ -191,7 +216,7 @@ void PhysicsWorld::RefilterCollider(Collider2D& c) {
 
 void PhysicsWorld::OnLayerChanged(GameObject& object) {
     for (auto& comp : object.components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) RefilterCollider(*c);
+        if (auto* c = AsCollider(comp.get())) RefilterCollider(*c);
 }
 
 void PhysicsWorld::RefilterAll() {
