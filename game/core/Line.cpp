@@ -42,11 +42,21 @@ void Line::SetPointsMinDistance(float distance) {
 }
 
 void Line::AddPoint(engine::Vector2 newPoint) {
+    engine::Vector2 pointer;
+    const bool known = pointsCount >= 2 && PointerWorldPosition(pointer);
+    Extend(newPoint, known ? &pointer : nullptr);
+}
+
+void Line::AddPoint(engine::Vector2 newPoint, engine::Vector2 pointerWorld) {
+    Extend(newPoint, &pointerWorld);
+}
+
+void Line::Extend(engine::Vector2 newPoint, const engine::Vector2* pointerWorld) {
     if (pointsCount >= 2) {
         // The path from the last point to the finger may not cross a forbidden layer, so the line
         // cannot jump over a thin wall between two frames.
-        engine::Vector2 pointer;
-        if (PointerWorldPosition(pointer)) {
+        if (pointerWorld) {
+            const engine::Vector2 pointer = *pointerWorld;
             const engine::Vector2 last = GetLastPoint();
             const engine::Vector2 path = pointer - last;
             const float length = path.magnitude();
