@@ -42,11 +42,21 @@ void Line::SetPointsMinDistance(float distance) {
 }
 
 void Line::AddPoint(engine::Vector2 newPoint) {
+    engine::Vector2 pointer;
+    const bool known = pointsCount >= 2 && PointerWorldPosition(pointer);
+    Extend(newPoint, known ? &pointer : nullptr);
+}
+
+void Line::AddPoint(engine::Vector2 newPoint, engine::Vector2 pointerWorld) {
+    Extend(newPoint, &pointerWorld);
+}
+
+void Line::Extend(engine::Vector2 newPoint, const engine::Vector2* pointerWorld) {
     if (pointsCount >= 2) {
         // The path from the last point to the finger may not cross a forbidden layer, so the line
         // cannot jump over a thin wall between two frames.
-        engine::Vector2 pointer;
-        if (PointerWorldPosition(pointer)) {
+        if (pointerWorld) {
+            const engine::Vector2 pointer = *pointerWorld;
             const engine::Vector2 last = GetLastPoint();
             const engine::Vector2 path = pointer - last;
             const float length = path.magnitude();
@@ -87,7 +97,9 @@ void Line::Update() {
     if (pointsCount < 2) return;
     engine::LineRenderer* preview = lineFalse.Get();
     engine::Vector2 pointer;
-    if (!preview || !PointerWorldPosition(pointer)) return;
+    // A finished line's preview is switched off and stays so: it follows the pointer only while
+    // it shows.
+    if (!preview || !preview->isActiveAndEnabled() || !PointerWorldPosition(pointer)) return;
     if (preview->positionCount() != 2) preview->SetPositionCount(2);
     const engine::Vector2 last = GetLastPoint();
     preview->SetPosition(0, {last.x, last.y, 0});

@@ -33,8 +33,16 @@ public:
     void SetLineColor(const engine::Gradient& gradient);
     void SetPointsMinDistance(float distance);
     void AddPoint(engine::Vector2 newPoint);
+    // The same, with the pointer's world position already worked out by the caller (through the
+    // main camera, as AddPoint does it).
+    void AddPoint(engine::Vector2 newPoint, engine::Vector2 pointerWorld);
     engine::Vector2 GetLastPoint() const;
     void DisableLineFalse();
 
     void Update() override;
+
+private:
+    // Adds the point unless it is too close to the last one or, with the pointer known, the path
+    // from the last point to the pointer crosses a forbidden layer.
+    void Extend(engine::Vector2 newPoint, const engine::Vector2* pointerWorld);
 };

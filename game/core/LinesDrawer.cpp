@@ -59,7 +59,10 @@ void LinesDrawer::ExtendLine(Line& line) {
     if (engine::Physics2D::CircleCast(point, lineWidth / 3.0f, engine::Vector2::zero(),
                                       FORBIDDEN_CAST_DISTANCE, cantDrawOverLayer))
         return;
-    line.AddPoint(point);
+    // The line checks its path up to the pointer through the main camera: usually this one, and
+    // then the point is that position.
+    if (camera == engine::Camera::main()) line.AddPoint(point, point);
+    else line.AddPoint(point);
 }
 
 void LinesDrawer::EndLine() {

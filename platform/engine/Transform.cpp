@@ -1,6 +1,8 @@
 #include "platform/engine/Transform.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 
@@ -36,13 +38,23 @@ void Transform::UpdateWorld() const {
     } else {
         _parent->UpdateWorld();
         Vector2 scaled(_localPosition.x * _parent->_worldScale.x, _localPosition.y * _parent->_worldScale.y);
-        Vector2 rotated = engine::Rotate(scaled, _parent->_worldEuler.z);
+        Vector2 rotated = _parent->TurnByWorld(scaled);
         _worldPosition = Vector3(_parent->_worldPosition.x + rotated.x, _parent->_worldPosition.y + rotated.y,
                                  _parent->_worldPosition.z + _localPosition.z * _parent->_worldScale.z);
         _worldEuler = _parent->_worldEuler + _localEuler;
         _worldScale = Vector3::Scale(_parent->_worldScale, _localScale);
     }
     _worldDirty = false;
+}
+
+void Transform::UpdateTrig() const {
+    const uint32_t bits = std::bit_cast<uint32_t>(_worldEuler.z);
+    if (bits == _trigAngleBits) return;
+    // As engine::Rotate works them out.
+    const float r = _worldEuler.z * Mathf::Deg2Rad;
+    _cos = std::cos(r);
+    _sin = std::sin(r);
+    _trigAngleBits = bits;
 }
 
 Vector3 Transform::position() const {
@@ -69,18 +81,33 @@ void Transform::SetRotationZ(float degrees) {
     SetEulerAngles(e);
 }
 
+void Transform::SetPose2D(Vector2 p, float degrees) {
+    UpdateWorld();
+    const Vector3 world(p.x, p.y, _worldPosition.z);
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    // A new position leaves the world rotation as it is.
+    if (_worldEuler.z != degrees) {
+        Vector3 e = _worldEuler;
+        e.z = degrees;
+        _localEuler = _parent ? e - _parent->_worldEuler : e;
+    }
+    MarkChanged();
+}
+
 Vector3 Transform::lossyScale() const {
     UpdateWorld();
     return _worldScale;
 }
 
 Vector3 Transform::right() const {
-    Vector2 r = engine::Rotate(Vector2(1, 0), eulerAngles().z);
+    UpdateWorld();
+    Vector2 r = TurnByWorld(Vector2(1, 0));
     return {r.x, r.y, 0};
 }
 
 Vector3 Transform::up() const {
-    Vector2 u = engine::Rotate(Vector2(0, 1), eulerAngles().z);
+    UpdateWorld();
+    Vector2 u = TurnByWorld(Vector2(0, 1));
     return {u.x, u.y, 0};
 }
 
@@ -96,24 +123,26 @@ void Transform::Rotate(float degreesZ) {
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     UpdateWorld();
-    Vector2 r = engine::Rotate(Vector2(local.x * _worldScale.x, local.y * _worldScale.y), _worldEuler.z);
+    Vector2 r = TurnByWorld(Vector2(local.x * _worldScale.x, local.y * _worldScale.y));
     return {_worldPosition.x + r.x, _worldPosition.y + r.y, _worldPosition.z + local.z * _worldScale.z};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     UpdateWorld();
-    Vector2 d = engine::Rotate(Vector2(world.x - _worldPosition.x, world.y - _worldPosition.y), -_worldEuler.z);
+    Vector2 d = TurnBackByWorld(Vector2(world.x - _worldPosition.x, world.y - _worldPosition.y));
     auto safe = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
     return {safe(d.x, _worldScale.x), safe(d.y, _worldScale.y), safe(world.z - _worldPosition.z, _worldScale.z)};
 }
 
 Vector3 Transform::TransformDirection(Vector3 local) const {
-    Vector2 r = engine::Rotate(Vector2(local.x, local.y), eulerAngles().z);
+    UpdateWorld();
+    Vector2 r = TurnByWorld(Vector2(local.x, local.y));
     return {r.x, r.y, local.z};
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 world) const {
-    Vector2 r = engine::Rotate(Vector2(world.x, world.y), -eulerAngles().z);
+    UpdateWorld();
+    Vector2 r = TurnBackByWorld(Vector2(world.x, world.y));
     return {r.x, r.y, world.z};
 }
 

@@ -30,6 +30,9 @@ public:
     void SetEulerAngles(Vector3 e);
     float rotationZ() const { return eulerAngles().z; }
     void SetRotationZ(float degrees);
+    // World x and y and the z rotation at once, the world z kept: what SetPosition and then
+    // SetRotationZ (when the angle differs) leave, with one change instead of two.
+    void SetPose2D(Vector2 position, float degreesZ);
     Vector3 lossyScale() const;
 
     Vector3 right() const;
@@ -68,6 +71,17 @@ private:
     void MarkChanged();
     void UpdateWorld() const;
     void DetachFromParent();
+    void UpdateTrig() const;
+    // Turns by the world rotation, or by its reverse (the world values up to date).
+    Vector2 TurnByWorld(Vector2 v) const {
+        UpdateTrig();
+        return {v.x * _cos - v.y * _sin, v.x * _sin + v.y * _cos};
+    }
+    Vector2 TurnBackByWorld(Vector2 v) const {
+        UpdateTrig();
+        const float s = -_sin;
+        return {v.x * _cos - v.y * s, v.x * s + v.y * _cos};
+    }
 
     Vector3 _localPosition;
     Vector3 _localEuler;
@@ -81,6 +95,11 @@ private:
     mutable Vector3 _worldPosition;
     mutable Vector3 _worldEuler;
     mutable Vector3 _worldScale{1, 1, 1};
+    // Cosine and sine of the world rotation, worked out when first used after the angle changed:
+    // children, points and directions turn by them many times a step, and most objects never
+    // turn. They are what engine::Rotate works out for the angle.
+    mutable uint32_t _trigAngleBits = 0;  // bits of the world z they belong to (+0 to begin with)
+    mutable float _cos = 1, _sin = 0;
 };
 
 }  // namespace engine

@@ -55,23 +55,40 @@ void ForEachFixture(b2World& world, const b2AABB& box, F&& visit) {
     world.QueryAABB(&q, box);
 }
 
-// Colliders that contain the point; casts from there ignore them.
+// Colliders that contain the point; casts from there ignore them. They are looked for when a cast
+// first asks about a collider it could report: most casts meet nothing of the layers they look
+// for, and the point usually lies in the shapes of a body near it (the end of a line being drawn).
 class Containing {
 public:
-    void Collect(b2World& world, b2Vec2 p) {
+    void Begin(b2World& world, b2Vec2 p) {
+        _world = &world;
+        _point = p;
+        _collected = false;
+    }
+    bool Has(const Collider2D* c) {
+        if (!_collected) Collect();
+        return std::find(_list.begin(), _list.end(), c) != _list.end();
+    }
+
+private:
+    void Collect() {
+        _collected = true;
         _list.clear();
+        const b2Vec2 p = _point;
         b2AABB box;
         box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
         box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-        ForEachFixture(world, box, [&](b2Fixture* f) {
+        ForEachFixture(*_world, box, [&](b2Fixture* f) {
             Collider2D* c = ColliderOf(f);
-            if (c && !Has(c) && f->TestPoint(p)) _list.push_back(c);
+            if (c && std::find(_list.begin(), _list.end(), c) == _list.end() && f->TestPoint(p))
+                _list.push_back(c);
             return true;
         });
     }
-    bool Has(const Collider2D* c) const { return std::find(_list.begin(), _list.end(), c) != _list.end(); }
 
-private:
+    b2World* _world = nullptr;
+    b2Vec2 _point;
+    bool _collected = false;
     std::vector<Collider2D*> _list;
 };
 
@@ -88,7 +105,7 @@ struct RaySetup {
     PhysicsWorld* world;
     float length;
     b2Vec2 from, to;
-    const Containing* inside;
+    Containing* inside;
 };
 
 // Nothing when no ray can hit: no world, a zero or non-finite direction, a distance that is not
@@ -104,9 +121,36 @@ std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distan
     ray.from = b2Vec2(origin.x, origin.y);
     ray.to = b2Vec2(origin.x + dir.x * ray.length, origin.y + dir.y * ray.length);
     Containing& inside = ContainingScratch();
-    inside.Collect(w->world(), ray.from);
+    inside.Begin(w->world(), ray.from);
     ray.inside = &inside;
     return ray;
+}
+
+// What b2World::RayCast does, but a fixture whose collider is not on the layers asked for is passed
+// over before its shape is tested, not after: a line being drawn casts from its own end through
+// dozens of its own shapes. The tree sees the same answers (a fixture passed over leaves the ray as
+// it was), so the same fixtures are reported in the same order.
+void RayCastLayers(const b2World& world, b2RayCastCallback& callback, b2Vec2 from, b2Vec2 to, LayerMask mask) {
+    struct Wrapper {
+        const b2BroadPhase* broadPhase;
+        b2RayCastCallback* callback;
+        LayerMask mask;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!InMask(ColliderOf(fixture), mask)) return -1;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return callback->ReportFixture(fixture, point, output.normal, fraction);
+        }
+    } wrapper{&world.GetContactManager().m_broadPhase, &callback, mask};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    wrapper.broadPhase->RayCast(&wrapper, input);
 }
 
 bool Overlaps(b2Fixture* f, int32 child, const b2CircleShape& circle) {
@@ -154,7 +198,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
     struct Callback : b2RayCastCallback {
         LayerMask mask;
-        const Containing* inside;
+        Containing* inside;
         b2Fixture* fixture = nullptr;
         b2Vec2 point, normal;
         float fraction = 1;
@@ -171,7 +215,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     } cb;
     cb.mask = mask;
     cb.inside = ray->inside;
-    ray->world->world().RayCast(&cb, ray->from, ray->to);
+    RayCastLayers(ray->world->world(), cb, ray->from, ray->to, mask);
     if (!cb.fixture) return best;
     const float length = ray->length;
     return MakeHit(ColliderOf(cb.fixture), V2(cb.point), V2(cb.normal), cb.fraction * length, length);
@@ -183,7 +227,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     if (!ray) return hits;
     struct Callback : b2RayCastCallback {
         LayerMask mask;
-        const Containing* inside;
+        Containing* inside;
         float length;
         std::vector<RaycastHit2D>* hits;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
@@ -202,7 +246,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 directio
     cb.inside = ray->inside;
     cb.length = ray->length;
     cb.hits = &hits;
-    ray->world->world().RayCast(&cb, ray->from, ray->to);
+    RayCastLayers(ray->world->world(), cb, ray->from, ray->to, mask);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
     return hits;
 }
@@ -229,7 +273,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
     circle.m_radius = radius;
 
     Containing& inside = ContainingScratch();
-    if (moving) inside.Collect(w->world(), start);
+    if (moving) inside.Begin(w->world(), start);
 
     b2AABB box;
     box.lowerBound.Set(std::min(start.x, end.x) - radius, std::min(start.y, end.y) - radius);

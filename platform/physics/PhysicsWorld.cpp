@@ -35,6 +35,7 @@ PhysicsWorld::PhysicsWorld()
     _pulled.reserve(512);
     _exits.reserve(64);
     _found.reserve(64);
+    _wakeBoxes.reserve(256);
     s_current = this;
 }
 
@@ -126,7 +127,7 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::PushTransforms(float dt) {
     for (Rigidbody2D* rb : _bodies) {
         b2Body* body = rb->_body;
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         if (t->changeStamp() != rb->_stamp) {
             rb->_stamp = t->changeStamp();
             const b2Vec2 p = SanePosition(t->position(), *rb, rb->_reportedPose);
@@ -230,12 +231,12 @@ void PhysicsWorld::PullTransforms() {
         const b2Vec2 p = body->GetPosition();
         // A transform whose stamp moved since the push was moved by an ancestor pulled just before.
         if (p.x != rb->_pulledPosition.x || p.y != rb->_pulledPosition.y || body->GetAngle() != rb->_pulledAngle ||
-            rb->transform()->changeStamp() != rb->_stamp)
+            rb->gameObject()->transform()->changeStamp() != rb->_stamp)
             WriteTransform(*rb);
         _pulled.push_back(rb);
     }
     for (Rigidbody2D* rb : _pulled) {
-        Transform* t = rb->transform();
+        Transform* t = rb->gameObject()->transform();
         // Written before an ancestor that came later in the list: write again on top of it.
         if (t->changeStamp() != rb->_stamp) WriteTransform(*rb);
         for (Collider2D* c : rb->_childColliders) c->_stamp = c->transform()->changeStamp();
@@ -243,13 +244,10 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::WriteTransform(Rigidbody2D& rb) {
-    Transform* t = rb.transform();
+    Transform* t = rb.gameObject()->transform();
     const b2Vec2 p = rb._body->GetPosition();
     const float angle = rb._body->GetAngle();
-    const Vector3 cur = t->position();
-    t->SetPosition(Vector3(p.x, p.y, cur.z));
-    const float degrees = angle * Mathf::Rad2Deg;
-    if (t->rotationZ() != degrees) t->SetRotationZ(degrees);
+    t->SetPose2D(V2(p), angle * Mathf::Rad2Deg);
     rb._pulledPosition = V2(p);
     rb._pulledAngle = angle;
     rb._stamp = t->changeStamp();

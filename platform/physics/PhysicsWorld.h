@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/ProjectSettings.h"
 #include "platform/physics/ContactPoint2D.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/ShapeBuilder.h"
 
 namespace engine {
@@ -30,6 +32,8 @@ public:
     static constexpr int POSITION_ITERATIONS = 3;
     // A kinematic body moved by code farther than this in one step is placed there, not swept there.
     static constexpr float MAX_KINEMATIC_SWEEP = 2.0f;
+    // Up to this many bodies, shapes put onto sleeping bodies are found without the broad phase.
+    static constexpr size_t WAKE_SCAN_BODIES = 64;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -101,8 +105,15 @@ private:
     void ApplyMass(Rigidbody2D& rb);
     // The pose a body may take: a position beyond PhysicsLimits::MAX_COORDINATE (or not finite) is
     // clamped and a non-finite angle becomes 0, reported once per owner.
-    static b2Vec2 SanePosition(Vector3 position, const Component& owner, bool& reported);
-    static float SaneAngle(float radians, const Component& owner, bool& reported);
+    static b2Vec2 SanePosition(Vector3 position, const Component& owner, bool& reported) {
+        const Vector2 p(position.x, position.y);
+        return PhysicsLimits::InReach(p) ? b2Vec2(p.x, p.y) : ClampedPosition(p, owner, reported);
+    }
+    static float SaneAngle(float radians, const Component& owner, bool& reported) {
+        return std::isfinite(radians) ? radians : ZeroAngle(owner, reported);
+    }
+    static b2Vec2 ClampedPosition(Vector2 position, const Component& owner, bool& reported);
+    static float ZeroAngle(const Component& owner, bool& reported);
 
     void AddCollider(Collider2D& c);
     void RemoveCollider(Collider2D& c, bool notify);
@@ -167,6 +178,8 @@ private:
     std::vector<Exit> _exits;
     // The colliders under a body being added.
     std::vector<Collider2D*> _found;
+    // Boxes of the shapes that may wake sleeping bodies.
+    std::vector<b2AABB> _wakeBoxes;
     b2Body* _kick = nullptr;
     bool _findNewContacts = false;
     bool _inDispatch = false;

@@ -45,15 +45,12 @@ void ReportPose(const Component& owner, bool& reported, const std::string& what)
 
 }  // namespace
 
-b2Vec2 PhysicsWorld::SanePosition(Vector3 position, const Component& owner, bool& reported) {
-    const Vector2 p(position.x, position.y);
-    if (PhysicsLimits::InReach(p)) return B2(p);
+b2Vec2 PhysicsWorld::ClampedPosition(Vector2 p, const Component& owner, bool& reported) {
     ReportPose(owner, reported, fmt::format("position ({}, {}) is out of reach", p.x, p.y));
     return B2(PhysicsLimits::ClampToReach(p));
 }
 
-float PhysicsWorld::SaneAngle(float radians, const Component& owner, bool& reported) {
-    if (std::isfinite(radians)) return radians;
+float PhysicsWorld::ZeroAngle(const Component& owner, bool& reported) {
     ReportPose(owner, reported, "rotation is not a finite number");
     return 0;
 }

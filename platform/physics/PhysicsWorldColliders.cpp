@@ -1,10 +1,16 @@
 // Colliders of the physics world: each finds the body that carries it (its own, a parent's, or a
 // static one of its own), its shapes are built or rebuilt in Flush, and filtering follows the
 // layer matrix.
+#include <typeinfo>
+
 #include "platform/engine/GameObject.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/EdgeCollider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldShared.h"
+#include "platform/physics/PolygonCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 
 namespace engine {
@@ -13,6 +19,25 @@ using physics_shared::B2;
 using physics_shared::ColliderOf;
 using physics_shared::EraseValue;
 using physics_shared::V2;
+
+namespace {
+
+// dynamic_cast, with the classes the engine has tried first by their exact type: a drawn line's
+// object carries a collider per point, and every one of its components is asked.
+Collider2D* AsCollider(Component* c) {
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(CircleCollider2D) || type == typeid(EdgeCollider2D) || type == typeid(BoxCollider2D) ||
+        type == typeid(PolygonCollider2D))
+        return static_cast<Collider2D*>(c);
+    return dynamic_cast<Collider2D*>(c);
+}
+
+Rigidbody2D* AsBody(Component* c) {
+    if (typeid(*c) == typeid(Rigidbody2D)) return static_cast<Rigidbody2D*>(c);
+    return dynamic_cast<Rigidbody2D*>(c);
+}
+
+}  // namespace
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
     if (c._inWorld) return;
@@ -58,7 +83,7 @@ Rigidbody2D* PhysicsWorld::FindCarrier(const Collider2D& c) const {
     for (Transform* t = c.transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject()->components()) {
             if (comp->IsMarkedForDestroy()) continue;
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && rb->_body) return rb;
+            if (auto* rb = AsBody(comp.get()); rb && rb->_body) return rb;
         }
     }
     return nullptr;
@@ -191,7 +216,7 @@ void PhysicsWorld::RefilterCollider(Collider2D& c) {
 
 void PhysicsWorld::OnLayerChanged(GameObject& object) {
     for (auto& comp : object.components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) RefilterCollider(*c);
+        if (auto* c = AsCollider(comp.get())) RefilterCollider(*c);
 }
 
 void PhysicsWorld::RefilterAll() {
@@ -207,22 +232,49 @@ void PhysicsWorld::OnTeleported(b2Body& body) {
 
 void PhysicsWorld::WakeOverlapping(b2Fixture* const* fixtures, size_t count) {
     // A body asleep does not notice a shape placed onto it by a body that is not awake (sensors
-    // never wake it).
-    struct Waker : b2QueryCallback {
-        bool ReportFixture(b2Fixture* f) override {
-            b2Body* b = f->GetBody();
-            if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
-            return true;
-        }
-    } waker;
+    // never wake it). What wakes: dynamic bodies asleep with a broad-phase box that overlaps a new
+    // shape's box.
+    _wakeBoxes.clear();
     for (size_t k = 0; k < count; ++k) {
         const b2Fixture* f = fixtures[k];
         const b2Shape* s = f->GetShape();
         for (int32 i = 0; i < s->GetChildCount(); ++i) {
             b2AABB box;
             s->ComputeAABB(&box, f->GetBody()->GetTransform(), i);
-            _world.QueryAABB(&waker, box);
+            _wakeBoxes.push_back(box);
         }
+    }
+    if (_bodies.size() > WAKE_SCAN_BODIES) {
+        struct Waker : b2QueryCallback {
+            bool ReportFixture(b2Fixture* f) override {
+                b2Body* b = f->GetBody();
+                if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+                return true;
+            }
+        } waker;
+        for (const b2AABB& box : _wakeBoxes) _world.QueryAABB(&waker, box);
+        return;
+    }
+    // Few bodies: those asleep are looked at directly (usually none or a handful, while a drawn
+    // line adds three shapes a point and the broad phase would be searched for each).
+    const b2BroadPhase& broadPhase = _world.GetContactManager().m_broadPhase;
+    for (Rigidbody2D* rb : _bodies) {
+        b2Body* b = rb->_body;
+        if (b->GetType() != b2_dynamicBody || b->IsAwake() || !b->IsEnabled()) continue;
+        bool touched = false;
+        for (const b2Fixture* f = b->GetFixtureList(); f && !touched; f = f->GetNext()) {
+            for (int32 i = 0; i < f->GetShape()->GetChildCount() && !touched; ++i) {
+                // A child's own box is the first member of its broad-phase proxy.
+                const auto& proxy = reinterpret_cast<const b2FixtureProxy&>(f->GetAABB(i));
+                const b2AABB& fat = broadPhase.GetFatAABB(proxy.proxyId);
+                for (const b2AABB& box : _wakeBoxes)
+                    if (b2TestOverlap(fat, box)) {
+                        touched = true;
+                        break;
+                    }
+            }
+        }
+        if (touched) b->SetAwake(true);
     }
 }
 

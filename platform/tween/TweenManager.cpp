@@ -48,9 +48,26 @@ float& Axis(Vector3& p, TransformChannel channel) {
     }
 }
 
+// a + b * scale in the first `count` values (the others stay 0); written out, as every tween of a
+// frame comes through here.
 TweenValue Add(const TweenValue& a, const TweenValue& b, float scale, int count) {
     TweenValue out;
-    for (int i = 0; i < count; ++i) out.v[i] = a.v[i] + b.v[i] * scale;
+    switch (count) {
+        case 4:
+            out.v[3] = a.v[3] + b.v[3] * scale;
+            [[fallthrough]];
+        case 3:
+            out.v[2] = a.v[2] + b.v[2] * scale;
+            [[fallthrough]];
+        case 2:
+            out.v[1] = a.v[1] + b.v[1] * scale;
+            [[fallthrough]];
+        case 1:
+            out.v[0] = a.v[0] + b.v[0] * scale;
+            break;
+        default:
+            break;
+    }
     return out;
 }
 
@@ -307,10 +324,11 @@ TweenValue TweenManager::ValueAt(const TweenRecord& r, int loop, double time) co
         if (increments > 0) p += (r.path.back() - r.path.front()) * static_cast<float>(increments);
         return TweenValue::Of(p);
     }
-    if (eased == 1.0f && increments == 0) return r.end;
-    const TweenValue base =
-        increments > 0 ? Add(r.start, r.change, static_cast<float>(increments), r.valueCount) : r.start;
-    return Add(base, r.change, eased, r.valueCount);
+    if (increments > 0)
+        return Add(Add(r.start, r.change, static_cast<float>(increments), r.valueCount), r.change, eased,
+                   r.valueCount);
+    if (eased == 1.0f) return r.end;
+    return Add(r.start, r.change, eased, r.valueCount);
 }
 
 Vector3 TweenManager::PathPoint(const TweenRecord& r, float progress) const {
@@ -365,11 +383,11 @@ TweenValue TweenManager::Read(const TweenRecord& r) const {
 }
 
 void TweenManager::Write(TweenRecord& r, const TweenValue& v) {
-    if (TargetGone(r)) return;
     if (r.kind == TweenKind::Value) {
-        if (r.set) r.set(v);
+        if (!TargetGone(r) && r.set) r.set(v);
         return;
     }
+    // Transform and path tweens always have their transform as target.
     auto* t = static_cast<Transform*>(r.target.Get());
     if (!t) return;
     if (r.kind == TweenKind::Path) {

@@ -156,6 +156,30 @@ TEST_F(LinesDrawerTest, PreviewRunsFromTheLastPointToTheFinger) {
     EXPECT_TRUE(line->lineFalse->enabled());
 }
 
+// Switched off with the finished line, the preview rests; shown again, it follows the finger from
+// the next frame on.
+TEST_F(LinesDrawerTest, FinishedLinePreviewRestsUntilShownAgain) {
+    Draw({{-2, 0}, {2, 0}});
+    Line* line = Lines().front();
+    ASSERT_FALSE(line->lineFalse->enabled());
+    const engine::Vector3 rest = line->lineFalse->GetPosition(1);
+    Steps({{0, 3}, {1, 3}, {1, 3}});
+    EXPECT_EQ(line->lineFalse->GetPosition(1).y, rest.y);
+
+    line->lineFalse->SetEnabled(true);
+    std::vector<PointerEvent> events{{PointerEvent::Type::Down, 0, 0, Vector2{0.5f, -2}}};
+    auto source =
+        std::make_unique<engine::ScriptedPointerSource>(std::move(events), engine::PointerSpace::World);
+    source->SetWorldToScreen([cam = camera](Vector2 w) {
+        const engine::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+        return Vector2{s.x, s.y};
+    });
+    input->SetSource(std::move(source));
+    Frames(1);
+    EXPECT_NEAR(line->lineFalse->GetPosition(1).x, 0.5f, 1e-4);
+    EXPECT_NEAR(line->lineFalse->GetPosition(1).y, -2, 1e-4);
+}
+
 TEST_F(LinesDrawerTest, TapDrawsNothingAndDrawingStaysPossible) {
     Steps({{0, 0}, {0, 0}});
     EXPECT_TRUE(Lines().empty());

@@ -351,6 +351,41 @@ TEST_F(ContactTest, StaticTriggerPlacedOntoASleepingBodyIsNoticed) {
     EXPECT_EQ(Take(), Events{"ball trigger-enter zone"});
 }
 
+// A shape added to a kinematic body (a line being drawn) wakes the sleeping bodies it is put onto
+// and no others, in a small scene and in one with many bodies.
+class ShapeOntoSleepersTest : public ContactTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShapeOntoSleepersTest, WakesOnlyTheBodiesItIsPutOnto) {
+    Ground("ground", 200);
+    std::vector<Rigidbody2D*> crowd;
+    for (int i = 0; i < GetParam(); ++i) {
+        GameObject* o = Make("crowd" + std::to_string(i), {20.0f + i, 0.25f});
+        crowd.push_back(Body(o, RigidbodyType2D::Dynamic));
+        Circle(o, 0.25f);
+    }
+    GameObject* under = Make("under", {0, 0.25f});
+    Rigidbody2D* underBody = Body(under, RigidbodyType2D::Dynamic);
+    Circle(under, 0.25f);
+    GameObject* aside = Make("aside", {6, 0.25f});
+    Rigidbody2D* asideBody = Body(aside, RigidbodyType2D::Dynamic);
+    Circle(aside, 0.25f);
+    GameObject* pen = Make("pen", {0, 0});
+    Body(pen, RigidbodyType2D::Kinematic);
+    Steps(100);
+    ASSERT_TRUE(underBody->IsSleeping());
+    ASSERT_TRUE(asideBody->IsSleeping());
+    Take();
+
+    CircleCollider2D* dot = Circle(pen, 0.2f);
+    dot->SetOffset({0, 0.6f});
+    Steps(1);
+    EXPECT_FALSE(underBody->IsSleeping()) << "the shape lies on it";
+    EXPECT_TRUE(asideBody->IsSleeping());
+    for (Rigidbody2D* rb : crowd) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneSizes, ShapeOntoSleepersTest, ::testing::Values(0, 70));
+
 // The dispatcher passes over behaviours that define none of the callback it delivers; these define
 // one each, directly, through a base, or arrive after the object is in the world.
 class HearsCollisionEnter : public Behaviour {

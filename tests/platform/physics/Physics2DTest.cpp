@@ -82,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(Masks, MaskTest,
                                            MaskCase{"EmptyMask", 0, false, false, 0, false}),
                          [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
+// Colliders of layers not asked for are passed over without cutting the ray short.
+TEST_F(Physics2DTest, CollidersOfOtherLayersNeitherHideNorShortenTheRay) {
+    BoxCollider2D* blocker = Wall("blocker", {2, 0}, HAZARD);
+    BoxCollider2D* target = Wall("target", {5, 0});
+    Wall("behind", {8, 0}, HAZARD);
+    const LayerMask plain(1u << 0), hazard(1u << HAZARD), both((1u << 0) | (1u << HAZARD));
+    RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, 20, plain);
+    EXPECT_EQ(hit.collider, target);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 20, hazard).collider, blocker);
+    EXPECT_EQ(Physics2D::Raycast({0, 0}, {1, 0}, 20, both).collider, blocker);
+    EXPECT_EQ(Physics2D::Raycast({10, 0}, {-1, 0}, 20, plain).collider, target);
+    EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 20, plain).size(), 1u);
+    EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 20, both).size(), 3u);
+}
+
 TEST_F(Physics2DTest, CastsStartingInsideAColliderSkipItButOverlapTestsReportIt) {
     BoxCollider2D* source = Wall("source", {0, 0});
     BoxCollider2D* target = Wall("target", {3, 0});
@@ -89,6 +105,10 @@ TEST_F(Physics2DTest, CastsStartingInsideAColliderSkipItButOverlapTestsReportIt)
     EXPECT_EQ(Physics2D::Raycast({0.2f, 0.2f}, {-1, 0}).collider, nullptr);
     EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {1, 0}, 10).collider, target);
     EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 10, LayerMask::Everything()).size(), 1u);
+    // Each cast looks afresh: what one cast from inside skipped, the next one from outside meets.
+    EXPECT_EQ(Physics2D::Raycast({-2, 0}, {1, 0}).collider, source);
+    EXPECT_EQ(Physics2D::CircleCast({-2, 0}, 0.1f, {1, 0}, 10).collider, source);
+    EXPECT_EQ(Physics2D::RaycastAll({-2, 0}, {1, 0}, 10, LayerMask::Everything()).size(), 2u);
 
     EXPECT_EQ(Physics2D::CircleCast({0, 0}, 0.1f, {0, 0}, 1).collider, source);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f), source);

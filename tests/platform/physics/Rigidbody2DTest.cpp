@@ -233,6 +233,28 @@ TEST_F(Rigidbody2DTest, FreezeRotationAndFrozenAxes) {
     EXPECT_TRUE(ra->freezeRotation());
 }
 
+// The pose written back after each step turns the transform (and what is placed by it) with the
+// body, under a parent that is turned itself.
+TEST_F(Rigidbody2DTest, TransformOfASpinningBodyTurnsWithIt) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* holder = Make("holder", {1, 2});
+    holder->transform()->SetLocalEulerAngles({0, 0, 30});
+    GameObject* wheel = Make("wheel", {3, 1}, 0, holder->transform());
+    Rigidbody2D* rb = Body(wheel, RigidbodyType2D::Dynamic);
+    Circle(wheel, 0.5f);
+    rb->SetAngularVelocity(200);
+    for (int i = 0; i < 12; ++i) {
+        Steps(1);
+        const Vector2 at = rb->position();
+        const Vector2 rim = at + engine::Rotate(Vector2(1, 0), rb->rotation());
+        const Vector3 placed = wheel->transform()->TransformPoint({1, 0, 0});
+        EXPECT_NEAR(placed.x, rim.x, 1e-4f) << "step " << i;
+        EXPECT_NEAR(placed.y, rim.y, 1e-4f) << "step " << i;
+        EXPECT_NEAR(wheel->transform()->right().y, std::sin(rb->rotation() * Mathf::Deg2Rad), 1e-5f);
+    }
+    EXPECT_GT(rb->rotation(), 30 + 45);
+}
+
 TEST_F(Rigidbody2DTest, NotSimulatedBodyStandsStillAndMeetsNothing) {
     Ground();
     GameObject* ball = Make("ball", {0, 1});
