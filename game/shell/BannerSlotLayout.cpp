@@ -1,12 +1,13 @@
-// Polled once a frame: the ads layer reports heights as they load, but shows and hides its views
-// as screens push and pop their wishes, and the canvas scale follows the window. Nothing is
-// recomputed while the three stay as they were.
+// Polled once a frame: screens push and pop their wishes at any time, networks size their views
+// when asked and the ads layer learns a height with each load, and the canvas scale follows the
+// window. Nothing is recomputed while these stay as they were.
 #include "game/shell/BannerSlotLayout.h"
 
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "sdk/ads/AdsMediationController.h"
+#include "sdk/services/PlatformUtil.h"
 
 using NimbrelFoundation::Ads::AdsMediationController;
 using NimbrelFoundation::Ads::BannerPosition;
@@ -30,15 +31,29 @@ void BannerSlotLayout::Awake() {
     }
 }
 
+float BannerSlotLayout::StandardBannerPixels() {
+    // The same integer sum the networks size a plain banner by, so a standard one lands exactly here.
+    return static_cast<float>(NimbrelFoundation::Util::PlatformUtil::getDpi() * STANDARD_BANNER_DP / 160);
+}
+
 float BannerSlotLayout::AdPixels() const {
     const AdsMediationController* ads = AdsMediationController::Existing();
     if (!ads) return 0;
     const auto& wishes = mrec ? ads->MrecAppearances() : ads->BannerAppearances();
     if (wishes.empty() || !wishes.back().isShown) return 0;
-    if (!mrec && !ads->IsBannerShowing()) return 0;
     const BannerPosition at = wishes.back().position;
     if (top ? !AtTop(at) : !AtBottom(at)) return 0;
-    return mrec ? ads->MrecHeightInPixels() : ads->BannerHeightInPixels();
+    if (mrec) return ads->MrecHeightInPixels();
+    // Room from the request on, loaded or not, or the screen jumps under the player's finger when
+    // the banner comes in. The ads layer marks the banner showing when asked, not when loaded; a
+    // request made while banners are switched off leaves it hidden.
+    if (!ads->IsBannerShowing()) return 0;
+    // The network serving it sizes its view when asked, before the load; the height the ads layer
+    // reports is only the one of the last banner loaded.
+    if (const auto* network = ads->BannerMediation(); network && network->BannerHeightInPixels() > 0)
+        return network->BannerHeightInPixels();
+    if (ads->BannerHeightInPixels() > 0) return ads->BannerHeightInPixels();
+    return StandardBannerPixels();
 }
 
 void BannerSlotLayout::LateUpdate() {
