@@ -159,12 +159,18 @@ void MeasureLevel(benchmark::State& state, const char* which, int level) {
         const double p99Engine = Percentile(engineSteps, 99), p99Bare = Percentile(bareSteps, 99);
         const double headless = Sum(bareFrames) / Sum(engineFrames);
         if (const char* csv = std::getenv("INKWARD_BENCH_STEPS_CSV")) {
-            // For a closer look: the least times of every step of the play.
+            // For a closer look: the least times of every step and of every frame of the play.
             if (std::FILE* f = std::fopen((std::string(csv) + "-" + std::to_string(level) + ".csv").c_str(), "w")) {
                 std::fprintf(f, "step,engine_us,bare_us,contacts,released\n");
                 for (size_t i = 0; i < engineSteps.size(); ++i)
                     std::fprintf(f, "%zu,%.2f,%.2f,%d,%d\n", i, engineSteps[i] * 1e6, bareSteps[i] * 1e6,
                                  plays.front().stepContacts[i], plays.front().stepReleased[i]);
+                std::fclose(f);
+            }
+            if (std::FILE* f = std::fopen((std::string(csv) + "-" + std::to_string(level) + "-frames.csv").c_str(), "w")) {
+                std::fprintf(f, "frame,engine_us,bare_us\n");
+                for (size_t i = 0; i < engineFrames.size(); ++i)
+                    std::fprintf(f, "%zu,%.2f,%.2f\n", i, engineFrames[i] * 1e6, bareFrames[i] * 1e6);
                 std::fclose(f);
             }
         }
@@ -235,12 +241,14 @@ namespace bench {
 
 namespace {
 
-// For a profiler: INKWARD_BENCH_PROFILE_LEVEL=N adds this, which plays level N twenty times without
-// any probe (run it alone with --benchmark_filter=Profile).
+// For a profiler: INKWARD_BENCH_PROFILE_LEVEL=N adds this, which plays level N twenty times (or
+// INKWARD_BENCH_PROFILE_PLAYS times) without any probe (run it alone with --benchmark_filter=Profile).
 void BM_ProfileLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        for (int k = 0; k < 20; ++k) {
+        const char* plays = std::getenv("INKWARD_BENCH_PROFILE_PLAYS");
+        const int count = plays && std::atoi(plays) > 0 ? std::atoi(plays) : 20;
+        for (int k = 0; k < count; ++k) {
             LevelPlay play(level);
             while (play.Frame()) {
             }
