@@ -19,20 +19,21 @@ std::string ResolveAssetsDir(const std::string& configured) {
     return INKWARD_ASSETS_DIR;
 }
 
-// Whether the class of `b` overrides the callback. GCC can read the function a virtual call on an
-// object would reach (its bound member function extension); other compilers visit every behaviour.
-template <typename... Args>
-bool Overrides(Behaviour& b, void (Behaviour::*callback)(Args...)) {
+// Whether the class of `object` overrides the callback. GCC can read the function a virtual call on
+// an object would reach (its bound member function extension); with other compilers every object
+// counts as overriding, and the empty callbacks are called.
+template <typename Base, typename... Args>
+bool Overrides(Base& object, void (Base::*callback)(Args...)) {
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpmf-conversions"
 #pragma GCC diagnostic ignored "-Wpedantic"
-    using Function = void (*)(Behaviour*, Args...);
-    static Behaviour plain;
-    return reinterpret_cast<Function>(b.*callback) != reinterpret_cast<Function>(plain.*callback);
+    using Function = void (*)(Base*, Args...);
+    static Base plain;
+    return reinterpret_cast<Function>(object.*callback) != reinterpret_cast<Function>(plain.*callback);
 #pragma GCC diagnostic pop
 #else
-    (void)b;
+    (void)object;
     (void)callback;
     return true;
 #endif
@@ -65,6 +66,7 @@ Engine::~Engine() {
     for (auto& o : _objects) MarkForDestroy(*o);
     ProcessDestroyed();
     _routines.Clear();
+    _moduleHooks = {};
     while (!_modules.empty()) _modules.pop_back();
     Resources::ClearCache();
     if (s_current == this) s_current = nullptr;
@@ -89,22 +91,22 @@ void Engine::Frame(float unscaledDt) {
     Time::s_realtime += unscaledDt;
     ++Time::s_frameCount;
 
-    for (auto& m : _modules) m->SampleInput();
+    for (EngineModule* m : _moduleHooks.sampleInput) m->SampleInput();
     RunFixedSteps();
     RunStarts();
 
     ForEachFrameBehaviour(_updates, [](Behaviour& b) { b.Update(); });
 
     _routines.ResumeFrame();
-    for (auto& m : _modules) m->AdvanceTweens(Time::s_deltaTime, unscaledDt);
+    for (EngineModule* m : _moduleHooks.advanceTweens) m->AdvanceTweens(Time::s_deltaTime, unscaledDt);
 
     ForEachFrameBehaviour(_lateUpdates, [](Behaviour& b) { b.LateUpdate(); });
 
-    for (auto& m : _modules) m->Render(FixedInterpolation());
+    for (EngineModule* m : _moduleHooks.render) m->Render(FixedInterpolation());
 
     ProcessDelayedDestroys();
     ProcessDestroyed();
-    for (auto& m : _modules) m->EndOfFrame();
+    for (EngineModule* m : _moduleHooks.endOfFrame) m->EndOfFrame();
     ApplySceneLoad();
 }
 
@@ -133,6 +135,14 @@ void Engine::ListForFrames(Component& c) {
     if (Overrides(b, &Behaviour::LateUpdate)) _lateUpdates.push_back(&b);
 }
 
+void Engine::ListModuleHooks(EngineModule& m) {
+    if (Overrides(m, &EngineModule::SampleInput)) _moduleHooks.sampleInput.push_back(&m);
+    if (Overrides(m, &EngineModule::FixedStep)) _moduleHooks.fixedStep.push_back(&m);
+    if (Overrides(m, &EngineModule::AdvanceTweens)) _moduleHooks.advanceTweens.push_back(&m);
+    if (Overrides(m, &EngineModule::Render)) _moduleHooks.render.push_back(&m);
+    if (Overrides(m, &EngineModule::EndOfFrame)) _moduleHooks.endOfFrame.push_back(&m);
+}
+
 void Engine::RunFor(float seconds, float frameDt) {
     const double end = Time::s_unscaledTime + seconds - 1e-9;
     while (Time::s_unscaledTime < end) Frame(frameDt);
@@ -146,7 +156,7 @@ void Engine::RunFixedSteps() {
         Time::s_inFixedStep = true;
         Time::s_fixedTime += _fixedStepSeconds;
         ForEachFrameBehaviour(_fixedUpdates, [](Behaviour& b) { b.FixedUpdate(); });
-        for (auto& m : _modules) m->FixedStep(_fixedStepSeconds);
+        for (EngineModule* m : _moduleHooks.fixedStep) m->FixedStep(_fixedStepSeconds);
         Time::s_inFixedStep = false;
         _routines.ResumeFixed();
         if (_fixedStepProbe) _fixedStepProbe(_fixedStepProbeContext, false);

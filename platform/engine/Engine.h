@@ -92,6 +92,7 @@ public:
     template <typename T> T* AddModule(std::unique_ptr<T> module) {
         T* raw = module.get();
         _modules.push_back(std::move(module));
+        ListModuleHooks(*raw);
         return raw;
     }
     template <typename T> T* GetModule() const {
@@ -148,6 +149,7 @@ private:
     void ApplySceneLoad();
     bool ReplaceScene(const std::string& name);
     GameObject* RootOf(const GameObject* object) const;
+    void ListModuleHooks(EngineModule& module);
 
     static inline Engine* s_current = nullptr;
     std::string _assetsDir;
@@ -156,6 +158,11 @@ private:
     float _accumulator = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<std::unique_ptr<EngineModule>> _modules;
+    // Modules in the order they were added, one list per frame hook, each holding only the modules
+    // whose class overrides that hook: most modules use one or two of the five.
+    struct ModuleHooks {
+        std::vector<EngineModule*> sampleInput, fixedStep, advanceTweens, render, endOfFrame;
+    } _moduleHooks;
     std::vector<Ref<Behaviour>> _pendingStarts;
     // Behaviours in creation order, one list per frame callback, each holding only the behaviours
     // whose class overrides that callback (calling an empty one would do nothing); destroyed ones

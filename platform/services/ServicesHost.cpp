@@ -3,6 +3,7 @@
 #include "platform/services/ServicesHost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -42,6 +43,8 @@ std::vector<T> Reserved() {
 // Never destroyed: other threads may still hand work over while the process exits.
 std::mutex& s_mutex = *new std::mutex;
 std::vector<HandOver>& s_handedOver = *new std::vector<HandOver>(Reserved<HandOver>());
+// Set under s_mutex with each hand-over, so an update with nothing handed over takes no lock.
+std::atomic<bool>& s_anyHandedOver = *new std::atomic<bool>(false);
 // Main thread only. The work being run keeps its capacity, so a frame allocates nothing.
 std::vector<HandOver> s_running = Reserved<HandOver>();
 std::vector<Delay> s_delays = Reserved<Delay>();
@@ -71,11 +74,13 @@ void ServicesHost::Ensure() {
 void ServicesHost::PostToMainThread(ServiceCallback work) {
     std::lock_guard lock(s_mutex);
     s_handedOver.push_back({-1, std::move(work)});
+    s_anyHandedOver.store(true, std::memory_order_release);
 }
 
 void ServicesHost::PostToMainThreadAfter(double realSeconds, ServiceCallback work) {
     std::lock_guard lock(s_mutex);
     s_handedOver.push_back({std::max(0.0, realSeconds), std::move(work)});
+    s_anyHandedOver.store(true, std::memory_order_release);
 }
 
 void ServicesHost::After(double realSeconds, ServiceCallback work) {
@@ -108,8 +113,10 @@ void ServicesHost::RunPending() {
 
     // Work handed over while this runs waits for the next update, so a callback that hands over
     // again cannot keep the frame from ending.
+    if (!s_anyHandedOver.load(std::memory_order_acquire)) return;
     {
         std::lock_guard lock(s_mutex);
+        s_anyHandedOver.store(false, std::memory_order_relaxed);
         if (s_handedOver.empty()) return;
         s_running.swap(s_handedOver);
     }
