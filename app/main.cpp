@@ -114,6 +114,9 @@ public:
         options.sound = !_cl.headless;
         GameRuntime runtime(options);
         _runtime = &runtime;
+        // Only the last frame of a headless run is kept, so it alone is drawn: rasterizing every
+        // frame made a screenshot run about a thousand times slower than one without.
+        if (options.display == DisplayMode::Offscreen) runtime.render().SetDrawingEnabled(false);
         runtime.engine().AddModule(
             std::make_unique<SceneWatch>([this](const std::string& name) { OnSceneLoaded(name); }));
         // The handlers hold this app, so they go when the run ends, however the run ends.
