@@ -4,4 +4,4 @@
 
 #include "platform/engine/Component.h"
 
-class DangerObject : public engine::Behaviour {};
+class DangerObject final : public engine::Behaviour {};

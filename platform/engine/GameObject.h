@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -14,6 +15,17 @@
 namespace engine {
 
 class Engine;
+
+// The component as a T, or null. A final component class has no subclasses, so a look at the exact
+// type answers; a failing dynamic_cast walks the class tree of every component it is asked about,
+// and contact handlers ask on every contact.
+template <typename T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 class GameObject : public Object {
 public:
@@ -51,14 +63,14 @@ public:
     template <typename T> T* GetComponent() const {
         for (auto& c : _components)
             if (!c->_destroyMarked)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
             if (!c->_destroyMarked)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -96,7 +108,7 @@ private:
         if (!includeInactive && !_activeInHierarchy) return;
         for (auto& c : _components)
             if (!c->_destroyMarked)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform->children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }

@@ -32,10 +32,7 @@ Collider2D* AsCollider(Component* c) {
     return dynamic_cast<Collider2D*>(c);
 }
 
-Rigidbody2D* AsBody(Component* c) {
-    if (typeid(*c) == typeid(Rigidbody2D)) return static_cast<Rigidbody2D*>(c);
-    return dynamic_cast<Rigidbody2D*>(c);
-}
+Rigidbody2D* AsBody(Component* c) { return ComponentAs<Rigidbody2D>(c); }
 
 }  // namespace
 

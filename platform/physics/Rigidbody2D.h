@@ -34,7 +34,7 @@ constexpr bool HasConstraint(RigidbodyConstraints2D set, RigidbodyConstraints2D 
     return (static_cast<int>(set) & static_cast<int>(flag)) == static_cast<int>(flag);
 }
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     ~Rigidbody2D() override;
 
