@@ -62,12 +62,21 @@ protected:
         Frames(1);
     }
 
-    void Play(std::unique_ptr<engine::ScriptedPointerSource> source) {
+    // The finger from now on: these events in world units, through the camera.
+    engine::ScriptedPointerSource* UseFinger(std::unique_ptr<engine::ScriptedPointerSource> source) {
         source->SetWorldToScreen([cam = camera](Vector2 w) {
             const engine::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
             return Vector2{s.x, s.y};
         });
-        auto* active = input->SetSource(std::move(source));
+        return input->SetSource(std::move(source));
+    }
+    engine::ScriptedPointerSource* UseFingerEvents(std::vector<PointerEvent> events) {
+        return UseFinger(
+            std::make_unique<engine::ScriptedPointerSource>(std::move(events), engine::PointerSpace::World));
+    }
+    // Plays the finger to its end.
+    void Play(std::unique_ptr<engine::ScriptedPointerSource> source) {
+        auto* active = UseFinger(std::move(source));
         for (int guard = 0; guard < 2000 && !active->finished(); ++guard) Frames(1);
         Frames(1);
     }
@@ -138,13 +147,7 @@ TEST_F(LinesDrawerTest, PreviewRunsFromTheLastPointToTheFinger) {
     std::vector<PointerEvent> events{{PointerEvent::Type::Down, 0, 0, Vector2{0, 0}},
                                      {PointerEvent::Type::Move, 0, 1, Vector2{1, 0}},
                                      {PointerEvent::Type::Move, 0, 2, Vector2{1.05f, 0.02f}}};
-    auto source =
-        std::make_unique<engine::ScriptedPointerSource>(std::move(events), engine::PointerSpace::World);
-    source->SetWorldToScreen([cam = camera](Vector2 w) {
-        const engine::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-        return Vector2{s.x, s.y};
-    });
-    input->SetSource(std::move(source));
+    UseFingerEvents(std::move(events));
     Frames(4);
 
     Line* line = drawer->currentLine.Get();
@@ -168,13 +171,7 @@ TEST_F(LinesDrawerTest, FinishedLinePreviewRestsUntilShownAgain) {
 
     line->lineFalse->SetEnabled(true);
     std::vector<PointerEvent> events{{PointerEvent::Type::Down, 0, 0, Vector2{0.5f, -2}}};
-    auto source =
-        std::make_unique<engine::ScriptedPointerSource>(std::move(events), engine::PointerSpace::World);
-    source->SetWorldToScreen([cam = camera](Vector2 w) {
-        const engine::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-        return Vector2{s.x, s.y};
-    });
-    input->SetSource(std::move(source));
+    UseFingerEvents(std::move(events));
     Frames(1);
     EXPECT_NEAR(line->lineFalse->GetPosition(1).x, 0.5f, 1e-4);
     EXPECT_NEAR(line->lineFalse->GetPosition(1).y, -2, 1e-4);
@@ -303,13 +300,7 @@ TEST_F(LinesDrawerTest, PointerOverTheUserInterfaceAddsNoPoints) {
     std::vector<PointerEvent> events{{PointerEvent::Type::Down, 0, 0, Vector2{0, 0}},
                                      {PointerEvent::Type::Move, 0, 1, Vector2{0.5f, 0}},
                                      {PointerEvent::Type::Up, 0, 3, std::nullopt}};
-    auto source =
-        std::make_unique<engine::ScriptedPointerSource>(std::move(events), engine::PointerSpace::World);
-    source->SetWorldToScreen([cam = camera](Vector2 w) {
-        const engine::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-        return Vector2{s.x, s.y};
-    });
-    input->SetSource(std::move(source));
+    UseFingerEvents(std::move(events));
     Frames(3);
     // The press made a line object; it gets no points while the finger stays on the button.
     ASSERT_NE(drawer->currentLine.Get(), nullptr);
