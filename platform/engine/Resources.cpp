@@ -112,10 +112,10 @@ std::shared_ptr<const Template> Resources::FromJson(const Json& doc, const std::
         return nullptr;
     }
     auto prepared = PreparedTemplate::Prepare(doc["root"], label);
+    // The prototype stays as the data left it: OnValidate runs on every copy, before it enters the
+    // world. A copy made here only to be validated would construct each component once more than a
+    // build from the data did, and move on the serials that seed the effects made later.
     if (!prepared) return nullptr;
-    // Loading validates what was loaded, as every copy is validated again when it is made: the
-    // prototype itself stays as the data left it.
-    prepared->Copy();
     if (const auto it = doc.find("name"); it != doc.end())
         name = it->get<std::string>();
     else if (const auto root = doc["root"].find("name"); root != doc["root"].end())
