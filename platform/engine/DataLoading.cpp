@@ -311,28 +311,17 @@ GameObject* FindUnder(GameObject* root, std::string_view path) {
 
 bool Finish(LoadContext& ctx) { return ctx.RunDeferred(); }
 
-// Contexts kept for the next build, one per nesting level (a template names others, which are
-// loaded while it is read), so their strings and lists are not grown again for every shot.
-class PooledContext {
-public:
-    PooledContext() {
-        if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<LoadContext>());
-        _ctx = s_pool[s_depth++].get();
-        _ctx->Reset();
-    }
-    ~PooledContext() {
-        _ctx->Reset();
-        --s_depth;
-    }
-    PooledContext(const PooledContext&) = delete;
-    PooledContext& operator=(const PooledContext&) = delete;
-    LoadContext& operator*() const { return *_ctx; }
-
-private:
-    static thread_local inline std::vector<std::unique_ptr<LoadContext>> s_pool;
-    static thread_local inline size_t s_depth = 0;
-    LoadContext* _ctx;
-};
+// The tree of a template's root object, its references resolved from that root; false with the
+// errors in `ctx`.
+bool BuildTree(const Json& root, LoadContext& ctx, ObjectBundle& bundle, PreparedTemplate* plan = nullptr) {
+    // The object path is built in the context's own string.
+    DataBuilder::BuildObject(root, ctx, bundle, nullptr, ctx.objectPath, plan);
+    GameObject* rootObject = bundle.root();
+    ctx.resolve = [rootObject](std::string_view path) {
+        return rootObject ? FindUnder(rootObject, path) : nullptr;
+    };
+    return Finish(ctx);
+}
 
 void LogErrors(const LoadContext& ctx) {
     for (size_t i = 0; i < ctx.errors.size() && i < MAX_LOGGED_ERRORS; ++i) Log::Error(ctx.errors[i]);
@@ -367,15 +356,10 @@ std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
 }
 
 std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {
-    PooledContext pooled;
-    LoadContext& ctx = *pooled;
+    LoadContext ctx;
     ctx.file = file;
     ObjectBundle bundle;
-    // The object path is built in the context's own (reused) string.
-    DataBuilder::BuildObject(root, ctx, bundle, nullptr, ctx.objectPath);
-    GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
-    if (!Finish(ctx)) {
+    if (!BuildTree(root, ctx, bundle)) {
         if (logErrors) LogErrors(ctx);
         return std::nullopt;
     }
@@ -491,12 +475,7 @@ std::unique_ptr<PreparedTemplate> PreparedTemplate::Prepare(const Json& root, co
     auto plan = std::make_unique<PreparedTemplate>();
     LoadContext ctx;
     ctx.file = file;
-    DataBuilder::BuildObject(root, ctx, plan->_prototype, nullptr, ctx.objectPath, plan.get());
-    GameObject* rootObject = plan->_prototype.root();
-    ctx.resolve = [rootObject](std::string_view path) {
-        return rootObject ? FindUnder(rootObject, path) : nullptr;
-    };
-    if (!Finish(ctx)) {
+    if (!BuildTree(root, ctx, plan->_prototype, plan.get())) {
         LogErrors(ctx);
         return nullptr;
     }
@@ -513,11 +492,7 @@ std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& f
     LoadContext ctx;
     ctx.file = file;
     ObjectBundle bundle;
-    std::string path;
-    DataBuilder::BuildObject(doc["root"], ctx, bundle, nullptr, path);
-    GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
-    Finish(ctx);
+    BuildTree(doc["root"], ctx, bundle);
     return ctx.errors;
 }
 

@@ -36,10 +36,9 @@ struct LoadContext {
     std::vector<std::function<void(LoadContext&)>> deferred;
     std::function<GameObject*(std::string_view)> resolve;
 
-    // A reference field resolved once the whole tree exists. Templates are built again for every
-    // shot and rain drop, so this is kept without a std::function or copies of its texts: the path
-    // points into the data, which outlives the build, and the place is one of `places`, strings a
-    // reused context keeps from build to build.
+    // A reference field resolved once the whole tree exists. A level holds hundreds of them, so
+    // this is kept without a std::function or copies of its texts: the path points into the data,
+    // which outlives the build, and the place is one of `places`, strings the context reuses.
     struct DeferredRef {
         void (*resolve)(LoadContext&, void* target, std::string_view path, const std::string& where);
         void* target;
@@ -61,8 +60,6 @@ struct LoadContext {
     std::size_t KeepPlace();
     // Runs the deferred work (references, calls) in the order it was made; true without errors.
     bool RunDeferred();
-    // Empty for the next build; strings and lists keep what they have grown to.
-    void Reset();
 };
 
 // Bounds on what data may set in a numeric field: every number (each part of a vector, each element
