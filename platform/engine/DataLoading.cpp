@@ -3,10 +3,12 @@
 // resolved once the whole tree exists. Scene files are built here too.
 #include "platform/engine/DataLoading.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/engine/Log.h"
@@ -28,7 +30,10 @@ bool IsObjectKey(const std::string& k) {
     return false;
 }
 
-bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, LoadContext& ctx, bool isTransform) {
+// `used` and `enabledSet`, when given, receive the fields the data set and its enabled flag (1 or 0).
+bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, LoadContext& ctx,
+                         bool isTransform, std::vector<const FieldInfo*>* used = nullptr,
+                         signed char* enabledSet = nullptr) {
     bool ok = true;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
@@ -46,6 +51,7 @@ bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
                 continue;
             }
             static_cast<Behaviour&>(c).SetEnabled(enabled);
+            if (enabledSet) *enabledSet = enabled ? 1 : 0;
             continue;
         }
         const FieldInfo* f = type.FindField(key);
@@ -57,6 +63,7 @@ bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
             continue;
         }
         ok = f->read(c, it.value(), ctx) && ok;
+        if (used) used->push_back(f);
     }
     ctx.field.clear();
     return ok;
@@ -65,13 +72,20 @@ bool ReadComponentFields(const TypeInfo& type, Component& c, const Json& j, Load
 }  // namespace
 
 struct DataBuilder {
-    // `path` holds the parent's path on entry and on return; the object's own is built in it.
+    // `path` holds the parent's path on entry and on return; the object's own is built in it. With
+    // a `plan`, what the data sets is noted in it as the tree is built.
     static bool BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
-                            std::string& path, int depth = 0);
+                            std::string& path, PreparedTemplate* plan = nullptr, int depth = 0);
+    // What the data set, as `plan` holds it, onto a new object or component.
+    static PreparedTemplate::FieldRun NoteFields(PreparedTemplate& plan,
+                                                 const std::vector<const FieldInfo*>& used);
+    // The places of the prototype's objects and components, and each object's parent.
+    static void IndexPrototype(PreparedTemplate& plan);
+    static ObjectBundle Copy(const PreparedTemplate& plan);
 };
 
 bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bundle, Transform* parent,
-                              std::string& path, int depth) {
+                              std::string& path, PreparedTemplate* plan, int depth) {
     const std::string& parentPath = path;
     if (!j.is_object()) {
         ctx.objectPath = parentPath;
@@ -119,6 +133,9 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
         }
     }
 
+    std::vector<const FieldInfo*> used;
+    std::vector<const FieldInfo*>* noteUsed = plan ? &used : nullptr;
+    PreparedTemplate::Create rectCreate;
     std::unique_ptr<Transform> transform;
     if (j.contains("rect")) {
         const TypeInfo* rectType = TypeRegistry::Get().Find("RectTransform");
@@ -133,8 +150,9 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
             ctx.Fail("'rect' must be an object of rect transform fields");
             ok = false;
         } else {
-            ok = ReadComponentFields(*rectType, *transform, j["rect"], ctx, true) && ok;
+            ok = ReadComponentFields(*rectType, *transform, j["rect"], ctx, true, noteUsed) && ok;
         }
+        rectCreate = rectType->create;
         ctx.component.clear();
     } else {
         transform = std::make_unique<Transform>();
@@ -214,6 +232,13 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
     }
     go->_activeInHierarchy = go->_activeSelf && (!parent || parent->gameObject()->activeInHierarchy());
     bundle.objects.push_back(std::move(object));
+    const std::size_t step = plan ? plan->_objects.size() : 0;
+    if (plan) {
+        PreparedTemplate::ObjectStep& s = plan->_objects.emplace_back();
+        s.rect = std::move(rectCreate);
+        s.rectFields = NoteFields(*plan, used);
+        s.firstComponent = static_cast<std::uint32_t>(plan->_components.size());
+    }
 
     if (j.contains("components")) {
         const Json& list = j["components"];
@@ -244,12 +269,18 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
                     continue;
                 }
                 std::unique_ptr<Component> c = type->create();
-                ok = ReadComponentFields(*type, *c, cj, ctx, false) && ok;
+                used.clear();
+                signed char enabled = -1;
+                ok = ReadComponentFields(*type, *c, cj, ctx, false, noteUsed, &enabled) && ok;
                 go->AttachComponent(std::move(c));
+                if (plan) plan->_components.push_back({type->create, NoteFields(*plan, used), enabled});
             }
         }
     }
     ctx.component.clear();
+    if (plan)
+        plan->_objects[step].componentCount =
+            static_cast<std::uint32_t>(plan->_components.size()) - plan->_objects[step].firstComponent;
     if (j.contains("children")) {
         const Json& children = j["children"];
         if (!children.is_array()) {
@@ -257,7 +288,7 @@ bool DataBuilder::BuildObject(const Json& j, LoadContext& ctx, ObjectBundle& bun
             ok = false;
         } else {
             for (const Json& child : children) {
-                ok = BuildObject(child, ctx, bundle, t, path, depth + 1) && ok;
+                ok = BuildObject(child, ctx, bundle, t, path, plan, depth + 1) && ok;
                 ctx.objectPath = path;
             }
         }
@@ -280,28 +311,17 @@ GameObject* FindUnder(GameObject* root, std::string_view path) {
 
 bool Finish(LoadContext& ctx) { return ctx.RunDeferred(); }
 
-// Contexts kept for the next build, one per nesting level (a template names others, which are
-// loaded while it is read), so their strings and lists are not grown again for every shot.
-class PooledContext {
-public:
-    PooledContext() {
-        if (s_depth == s_pool.size()) s_pool.push_back(std::make_unique<LoadContext>());
-        _ctx = s_pool[s_depth++].get();
-        _ctx->Reset();
-    }
-    ~PooledContext() {
-        _ctx->Reset();
-        --s_depth;
-    }
-    PooledContext(const PooledContext&) = delete;
-    PooledContext& operator=(const PooledContext&) = delete;
-    LoadContext& operator*() const { return *_ctx; }
-
-private:
-    static thread_local inline std::vector<std::unique_ptr<LoadContext>> s_pool;
-    static thread_local inline size_t s_depth = 0;
-    LoadContext* _ctx;
-};
+// The tree of a template's root object, its references resolved from that root; false with the
+// errors in `ctx`.
+bool BuildTree(const Json& root, LoadContext& ctx, ObjectBundle& bundle, PreparedTemplate* plan = nullptr) {
+    // The object path is built in the context's own string.
+    DataBuilder::BuildObject(root, ctx, bundle, nullptr, ctx.objectPath, plan);
+    GameObject* rootObject = bundle.root();
+    ctx.resolve = [rootObject](std::string_view path) {
+        return rootObject ? FindUnder(rootObject, path) : nullptr;
+    };
+    return Finish(ctx);
+}
 
 void LogErrors(const LoadContext& ctx) {
     for (size_t i = 0; i < ctx.errors.size() && i < MAX_LOGGED_ERRORS; ++i) Log::Error(ctx.errors[i]);
@@ -336,15 +356,10 @@ std::optional<Json> ReadJsonFile(const std::string& file, std::string& error) {
 }
 
 std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::string& file, bool logErrors) {
-    PooledContext pooled;
-    LoadContext& ctx = *pooled;
+    LoadContext ctx;
     ctx.file = file;
     ObjectBundle bundle;
-    // The object path is built in the context's own (reused) string.
-    DataBuilder::BuildObject(root, ctx, bundle, nullptr, ctx.objectPath);
-    GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
-    if (!Finish(ctx)) {
+    if (!BuildTree(root, ctx, bundle)) {
         if (logErrors) LogErrors(ctx);
         return std::nullopt;
     }
@@ -352,16 +367,132 @@ std::optional<ObjectBundle> BuildTemplateTree(const Json& root, const std::strin
     return bundle;
 }
 
+PreparedTemplate::FieldRun DataBuilder::NoteFields(PreparedTemplate& plan,
+                                                   const std::vector<const FieldInfo*>& used) {
+    PreparedTemplate::FieldRun run{static_cast<std::uint32_t>(plan._fields.size()),
+                                   static_cast<std::uint32_t>(used.size())};
+    for (const FieldInfo* f : used) plan._fields.push_back(f->copy);
+    return run;
+}
+
+void DataBuilder::IndexPrototype(PreparedTemplate& plan) {
+    const auto& objects = plan._prototype.objects;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto index = static_cast<std::uint32_t>(i);
+        plan._places.push_back({objects[i].get(), index, -1});
+        const auto& components = objects[i]->components();
+        for (std::size_t k = 0; k < components.size(); ++k)
+            plan._places.push_back({components[k].get(), index, static_cast<std::int32_t>(k)});
+    }
+    std::sort(plan._places.begin(), plan._places.end(), [](const auto& a, const auto& b) {
+        return std::less<const Object*>()(a.original, b.original);
+    });
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Transform* parent = objects[i]->transform()->parent();
+        plan._objects[i].parent = static_cast<std::uint32_t>(i);
+        if (!parent) continue;
+        const Object* key = parent->gameObject();
+        const auto it = std::lower_bound(
+            plan._places.begin(), plan._places.end(), key,
+            [](const auto& p, const Object* k) { return std::less<const Object*>()(p.original, k); });
+        plan._objects[i].parent = it->object;
+    }
+}
+
+struct PreparedTemplate::CopyInProgress {
+    const std::vector<Place>* places;
+    const ObjectBundle* copy;
+};
+
+Object* PreparedTemplate::Find(const void* context, const Object* original) {
+    const auto& c = *static_cast<const CopyInProgress*>(context);
+    const auto it = std::lower_bound(
+        c.places->begin(), c.places->end(), original,
+        [](const Place& p, const Object* k) { return std::less<const Object*>()(p.original, k); });
+    if (it == c.places->end() || it->original != original) return nullptr;
+    GameObject* object = c.copy->objects[it->object].get();
+    if (it->component < 0) return object;
+    return object->components()[static_cast<std::size_t>(it->component)].get();
+}
+
+ObjectBundle DataBuilder::Copy(const PreparedTemplate& plan) {
+    const auto& originals = plan._prototype.objects;
+    ObjectBundle bundle;
+    bundle.objects.reserve(originals.size());
+    // The objects and their components first, in the order a build makes them; the fields after,
+    // when every object a reference may name is there.
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        const PreparedTemplate::ObjectStep& step = plan._objects[i];
+        const GameObject& original = *originals[i];
+        const Transform& from = *original._transform;
+        std::unique_ptr<Transform> transform;
+        if (step.rect)
+            transform.reset(static_cast<Transform*>(step.rect().release()));
+        else
+            transform = std::make_unique<Transform>();
+        Transform* t = transform.get();
+        auto object = std::make_unique<GameObject>(original.name, std::move(transform));
+        GameObject* go = object.get();
+        go->tag = original.tag;
+        go->_layer = original._layer;
+        go->_activeSelf = original._activeSelf;
+        t->_localPosition = from._localPosition;
+        t->_localEuler = from._localEuler;
+        t->_localScale = from._localScale;
+        if (step.parent != i) {
+            Transform* parent = bundle.objects[step.parent]->_transform;
+            t->_parent = parent;
+            parent->_children.push_back(t);
+        }
+        go->_activeInHierarchy =
+            go->_activeSelf && (!t->_parent || t->_parent->gameObject()->activeInHierarchy());
+        for (std::uint32_t k = 0; k < step.componentCount; ++k)
+            go->AttachComponent(plan._components[step.firstComponent + k].create());
+        bundle.objects.push_back(std::move(object));
+    }
+    const PreparedTemplate::CopyInProgress inProgress{&plan._places, &bundle};
+    const CopyTargets targets(&PreparedTemplate::Find, &inProgress);
+    auto copyFields = [&plan, &targets](PreparedTemplate::FieldRun run, const Component& from,
+                                        Component& to) {
+        for (std::uint32_t f = run.first; f < run.first + run.count; ++f) plan._fields[f](from, to, targets);
+    };
+    for (std::size_t i = 0; i < originals.size(); ++i) {
+        const PreparedTemplate::ObjectStep& step = plan._objects[i];
+        const auto& from = originals[i]->components();
+        const auto& to = bundle.objects[i]->components();
+        copyFields(step.rectFields, *from[0], *to[0]);
+        for (std::uint32_t k = 0; k < step.componentCount; ++k) {
+            const PreparedTemplate::ComponentStep& c = plan._components[step.firstComponent + k];
+            copyFields(c.fields, *from[k + 1], *to[k + 1]);
+            if (c.enabled >= 0) static_cast<Behaviour&>(*to[k + 1]).SetEnabled(c.enabled == 1);
+        }
+    }
+    RunValidate(bundle);
+    return bundle;
+}
+
+std::unique_ptr<PreparedTemplate> PreparedTemplate::Prepare(const Json& root, const std::string& file) {
+    auto plan = std::make_unique<PreparedTemplate>();
+    LoadContext ctx;
+    ctx.file = file;
+    if (!BuildTree(root, ctx, plan->_prototype, plan.get())) {
+        LogErrors(ctx);
+        return nullptr;
+    }
+    DataBuilder::IndexPrototype(*plan);
+    return plan;
+}
+
+ObjectBundle PreparedTemplate::Copy() const {
+    return DataBuilder::Copy(*this);
+}
+
 std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& file) {
     if (!doc.is_object() || !doc.contains("root")) return {file + ": a template is {\"name\": ..., \"root\": OBJECT}"};
     LoadContext ctx;
     ctx.file = file;
     ObjectBundle bundle;
-    std::string path;
-    DataBuilder::BuildObject(doc["root"], ctx, bundle, nullptr, path);
-    GameObject* rootObject = bundle.root();
-    ctx.resolve = [rootObject](std::string_view path) { return rootObject ? FindUnder(rootObject, path) : nullptr; };
-    Finish(ctx);
+    BuildTree(doc["root"], ctx, bundle);
     return ctx.errors;
 }
 

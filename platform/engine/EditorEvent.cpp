@@ -94,6 +94,11 @@ bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx) {
     }
     return ok;
 }
+
+void CopyEditorEvent(const EditorEventBase& from, EditorEventBase& to, const CopyTargets& targets) {
+    to.calls = from.calls;
+    for (size_t i = 0; i < to.calls.size(); ++i) to.calls[i].target = targets.Of(from.calls[i].target.Get());
+}
 }  // namespace detail
 
 void EditorEventBase::InvokePersistent(const Json* dynamicArg) const {

@@ -57,12 +57,17 @@ private:
 
 namespace detail {
 bool ReadEditorEvent(const Json& j, EditorEventBase& out, LoadContext& ctx);
-}
+void CopyEditorEvent(const EditorEventBase& from, EditorEventBase& to, const CopyTargets& targets);
+}  // namespace detail
 
 template <typename... Args>
 struct FieldCodec<EditorEvent<Args...>> {
     static bool Read(const Json& j, EditorEvent<Args...>& out, LoadContext& ctx) {
         return detail::ReadEditorEvent(j, out, ctx);
+    }
+    // The calls configured in data, their targets in the copy; listeners added by code stay behind.
+    static void Copy(const EditorEvent<Args...>& from, EditorEvent<Args...>& to, const CopyTargets& targets) {
+        detail::CopyEditorEvent(from, to, targets);
     }
 };
 

@@ -77,18 +77,6 @@ bool LoadContext::RunDeferred() {
     return errors.empty();
 }
 
-void LoadContext::Reset() {
-    file.clear();
-    objectPath.clear();
-    component.clear();
-    field.clear();
-    errors.clear();
-    deferred.clear();
-    resolve = nullptr;
-    deferredRefs.clear();
-    placeCount = 0;
-}
-
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;

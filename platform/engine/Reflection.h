@@ -36,10 +36,9 @@ struct LoadContext {
     std::vector<std::function<void(LoadContext&)>> deferred;
     std::function<GameObject*(std::string_view)> resolve;
 
-    // A reference field resolved once the whole tree exists. Templates are built again for every
-    // shot and rain drop, so this is kept without a std::function or copies of its texts: the path
-    // points into the data, which outlives the build, and the place is one of `places`, strings a
-    // reused context keeps from build to build.
+    // A reference field resolved once the whole tree exists. A level holds hundreds of them, so
+    // this is kept without a std::function or copies of its texts: the path points into the data,
+    // which outlives the build, and the place is one of `places`, strings the context reuses.
     struct DeferredRef {
         void (*resolve)(LoadContext&, void* target, std::string_view path, const std::string& where);
         void* target;
@@ -61,8 +60,6 @@ struct LoadContext {
     std::size_t KeepPlace();
     // Runs the deferred work (references, calls) in the order it was made; true without errors.
     bool RunDeferred();
-    // Empty for the next build; strings and lists keep what they have grown to.
-    void Reset();
 };
 
 // Bounds on what data may set in a numeric field: every number (each part of a vector, each element
@@ -74,9 +71,30 @@ struct FieldLimits {
     std::size_t maxCount = std::numeric_limits<std::size_t>::max();
 };
 
+// Where a copy made from a prepared template (DataLoading.h) finds its own objects: a reference in
+// the prototype names one of the prototype's objects or components, and the same field of the copy
+// names the one in the same place of the copy.
+class CopyTargets {
+public:
+    using Finder = Object* (*)(const void* context, const Object* original);
+    CopyTargets(Finder finder, const void* context) : _finder(finder), _context(context) {}
+    // Null for null, and for anything outside the prototype.
+    template <typename T>
+    T* Of(T* original) const {
+        return original ? static_cast<T*>(_finder(_context, static_cast<const Object*>(original))) : nullptr;
+    }
+
+private:
+    Finder _finder;
+    const void* _context;
+};
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Component&, const Json&, LoadContext&)> read;
+    // Gives the field of `to` what the same field of `from` (the prototype's component, of the same
+    // type) holds, with references moved into the copy.
+    std::function<void(const Component& from, Component& to, const CopyTargets&)> copy;
 };
 
 struct MethodInfo {
@@ -129,6 +147,21 @@ struct FieldCodec;
 template <typename T>
 bool ReadField(const Json& j, T& out, LoadContext& ctx) {
     return FieldCodec<T>::Read(j, out, ctx);
+}
+
+// A copy of a field's value is an assignment, unless the codec knows better: a value that holds
+// references into the tree, or one that each copy must have for itself, gives a Copy of its own.
+template <typename T>
+concept CodecCopies = requires(const T& from, T& to, const CopyTargets& targets) {
+    FieldCodec<T>::Copy(from, to, targets);
+};
+
+template <typename T>
+void CopyField(const T& from, T& to, const CopyTargets& targets) {
+    if constexpr (CodecCopies<T>)
+        FieldCodec<T>::Copy(from, to, targets);
+    else
+        to = from;
 }
 
 template <>
@@ -206,6 +239,15 @@ struct FieldCodec<std::vector<T>> {
         for (size_t i = 0; i < j.size(); ++i) ok = FieldCodec<T>::Read(j[i], out[i], ctx) && ok;
         return ok;
     }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyTargets& targets) {
+        if constexpr (CodecCopies<T>) {
+            to.clear();
+            to.resize(from.size());
+            for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], targets);
+        } else {
+            to = from;
+        }
+    }
 };
 
 // Object, transform and component references: {"ref": "Path/From/Root"}; null leaves them unset.
@@ -275,6 +317,12 @@ struct FieldCodec<Ref<T>> {
         ctx.deferredRefs.push_back({&Resolve, &out, path, ctx.KeepPlace(), ctx.deferred.size()});
         return true;
     }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyTargets& targets) {
+        if (T* original = from.Get())
+            to = targets.Of(original);
+        else
+            to.Reset();
+    }
 };
 
 // ---- registration ----------------------------------------------------------------------------
@@ -294,23 +342,27 @@ public:
     template <typename M, typename C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type or a base");
-        _info.fields.push_back({name, [member](Component& c, const Json& j, LoadContext& ctx) {
+        _info.fields.push_back({name,
+                                [member](Component& c, const Json& j, LoadContext& ctx) {
                                     return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-                                }});
+                                },
+                                Copier<M>(member)});
         return *this;
     }
 
     template <typename M, typename C>
     TypeBuilder& Field(const char* name, M C::*member, FieldLimits limits) {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the registered type or a base");
-        _info.fields.push_back({name, [member, limits](Component& c, const Json& j, LoadContext& ctx) {
+        _info.fields.push_back({name,
+                                [member, limits](Component& c, const Json& j, LoadContext& ctx) {
                                     M& field = static_cast<T&>(c).*member;
                                     M value = field;
                                     if (!FieldCodec<M>::Read(j, value, ctx)) return false;
                                     if (!detail::WithinLimits(value, limits, ctx)) return false;
                                     field = std::move(value);
                                     return true;
-                                }});
+                                },
+                                Copier<M>(member)});
         return *this;
     }
 
@@ -341,6 +393,12 @@ public:
     }
 
 private:
+    template <typename M, typename C>
+    static auto Copier(M C::*member) {
+        return [member](const Component& from, Component& to, const CopyTargets& targets) {
+            CopyField(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, targets);
+        };
+    }
     template <typename C, typename R, typename... P, size_t... I>
     static std::string Call(T& obj, R (C::*method)(P...), const std::vector<Json>& args, std::index_sequence<I...>) {
         std::tuple<std::decay_t<P>...> values;

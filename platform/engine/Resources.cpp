@@ -11,8 +11,6 @@
 
 namespace engine {
 
-std::optional<ObjectBundle> Template::Build() const { return BuildTemplateTree(_root["root"], _file, true); }
-
 std::shared_ptr<const Template> TemplateRef::Get() const {
     if (!_cached && !_path.empty()) _cached = Resources::Load(_path);
     return _cached;
@@ -113,30 +111,31 @@ std::shared_ptr<const Template> Resources::FromJson(const Json& doc, const std::
         Log::Errorf("{}: \"name\" must be a text, got {}", label, JsonExcerpt(*it));
         return nullptr;
     }
-    if (!BuildTemplateTree(doc["root"], label, true)) return nullptr;
+    auto prepared = PreparedTemplate::Prepare(doc["root"], label);
+    // The prototype stays as the data left it: OnValidate runs on every copy, before it enters the
+    // world. A copy made here only to be validated would construct each component once more than a
+    // build from the data did, and move on the serials that seed the effects made later.
+    if (!prepared) return nullptr;
     if (const auto it = doc.find("name"); it != doc.end())
         name = it->get<std::string>();
     else if (const auto root = doc["root"].find("name"); root != doc["root"].end())
         name = root->get<std::string>();
-    auto t = std::make_shared<Template>(label, label, doc);
+    auto t = std::make_shared<Template>(label, label, std::move(prepared));
     t->_name = std::move(name);
     return t;
 }
 
 GameObject* Instantiate(const Template& templ, Transform* parent) {
-    auto bundle = templ.Build();
-    if (!bundle) return nullptr;
-    return Engine::Current().Adopt(std::move(*bundle), parent);
+    return Engine::Current().Adopt(templ.Build(), parent);
 }
 
 GameObject* Instantiate(const Template& templ, Vector3 position, Vector3 eulerAngles, Transform* parent) {
-    auto bundle = templ.Build();
-    if (!bundle) return nullptr;
-    Transform* t = bundle->root()->transform();
+    ObjectBundle bundle = templ.Build();
+    Transform* t = bundle.root()->transform();
     if (parent) t->SetParent(parent, false);
     t->SetPosition(position);
     t->SetEulerAngles(eulerAngles);
-    return Engine::Current().Adopt(std::move(*bundle), parent);
+    return Engine::Current().Adopt(std::move(bundle), parent);
 }
 
 }  // namespace engine

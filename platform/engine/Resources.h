@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,21 +14,24 @@
 
 namespace engine {
 
+// A loaded template keeps its tree prepared (PreparedTemplate), not its data: copies are made from
+// that, so shots and drops made while hazards run read no data and no file.
 class Template {
 public:
-    Template(std::string path, std::string file, Json root) : _path(std::move(path)), _file(std::move(file)), _root(std::move(root)) {}
+    Template(std::string path, std::string file, std::unique_ptr<PreparedTemplate> prepared)
+        : _path(std::move(path)), _file(std::move(file)), _prepared(std::move(prepared)) {}
     const std::string& path() const { return _path; }
     const std::string& file() const { return _file; }
     const std::string& name() const { return _name; }
-    const Json& root() const { return _root; }
+    const PreparedTemplate& prepared() const { return *_prepared; }
 
-    // Builds a detached copy; errors (there should be none after a successful load) are logged.
-    std::optional<ObjectBundle> Build() const;
+    // A detached copy, validated, not yet in the world.
+    ObjectBundle Build() const { return _prepared->Copy(); }
 
 private:
     friend class Resources;
     std::string _path, _file, _name;
-    Json _root;
+    std::unique_ptr<PreparedTemplate> _prepared;
 };
 
 // A field naming a template by resource path: {"template": "gamefx/IW_desvfx"}.

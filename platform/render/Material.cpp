@@ -203,4 +203,14 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
     return true;
 }
 
+void FieldCodec<std::shared_ptr<Material>>::Copy(const std::shared_ptr<Material>& from,
+                                                 std::shared_ptr<Material>& to, const CopyTargets&) {
+    if (!from || !from->name.empty()) {
+        to = from;
+        return;
+    }
+    to = from->Clone();
+    to->name.clear();
+}
+
 }  // namespace engine

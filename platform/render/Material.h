@@ -69,6 +69,10 @@ private:
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
     static bool Read(const Json& j, std::shared_ptr<Material>& out, LoadContext& ctx);
+    // A copy of a template gets a fresh material where the data made one without a name, as a
+    // build from the data does; a named one is shared.
+    static void Copy(const std::shared_ptr<Material>& from, std::shared_ptr<Material>& to,
+                     const CopyTargets&);
 };
 
 }  // namespace engine

@@ -1,7 +1,13 @@
-// Templates and scenes from data: every field kind, references, editor events, the errors bad
+// Templates and scenes from data: every field kind, references, editor events, copies of a loaded
+// template (equal to a build from its data, independent, made without its files), the errors bad
 // files must give, and scene loads with persistent objects.
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/engine/DataLoading.h"
 #include "platform/engine/EditorEvent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -46,8 +52,16 @@ public:
     void OnValidate() override { ++validated; }
 };
 
+// Counts its validations in a field the data sets: a copy shows exactly one.
+class Tally : public Behaviour {
+public:
+    std::vector<int> marks;
+    void OnValidate() override { marks.push_back(static_cast<int>(marks.size())); }
+};
+
 void RegisterTestTypes() {
     RegisterEngineTypes();
+    Register<Tally>("Tally").Field("marks", &Tally::marks);
     RegisterEnum<Mode>({{"Slow", Mode::Slow}, {"Fast", Mode::Fast}});
     Register<Everything>("Everything")
         .Field("flag", &Everything::flag)
@@ -241,6 +255,224 @@ TEST_F(DataLoadingTest, ACopyMadeInTheMemoryOfADestroyedOneIsStillANewObject) {
     EXPECT_EQ(fresh->label, "");
     EXPECT_EQ(fresh->peer.Get(), fresh);
     EXPECT_EQ(fresh->validated, 1);
+}
+
+// Everything a copy holds, as text: each object of the tree (pre-order) with its values and
+// components, and every reference as the place of its target in the same tree ("outside" for one
+// that leaves it).
+class TreeText {
+public:
+    explicit TreeText(GameObject* root) { Collect(root); }
+
+    std::string Text() const {
+        std::string out;
+        for (std::size_t i = 0; i < _objects.size(); ++i) {
+            const GameObject* o = _objects[i];
+            const Transform* t = o->transform();
+            out += fmt::format("#{} {} tag={} layer={} active={}/{} parent={} at={} euler={} scale={}\n", i,
+                               o->name, o->tag, o->layer(), o->activeSelf(), o->activeInHierarchy(),
+                               Place(t->parent()), V(t->localPosition()), V(t->localEulerAngles()),
+                               V(t->localScale()));
+            for (const auto& c : o->components()) {
+                out += "  " + c->TypeName();
+                if (c->IsBehaviour())
+                    out += fmt::format(" enabled={}", static_cast<const Behaviour&>(*c).enabled());
+                if (auto* e = dynamic_cast<const Everything*>(c.get())) out += Fields(*e);
+                if (auto* tally = dynamic_cast<const Tally*>(c.get()))
+                    out += fmt::format(" marks={}", tally->marks);
+                out += "\n";
+            }
+        }
+        return out;
+    }
+
+private:
+    void Collect(GameObject* o) {
+        _objects.push_back(o);
+        for (Transform* child : o->transform()->children()) Collect(child->gameObject());
+    }
+    static std::string V(Vector2 v) { return fmt::format("({}, {})", v.x, v.y); }
+    static std::string V(Vector3 v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
+    static std::string C(Color c) { return fmt::format("({}, {}, {}, {})", c.r, c.g, c.b, c.a); }
+    std::string Place(const Object* target) const {
+        if (!target) return "null";
+        for (std::size_t i = 0; i < _objects.size(); ++i) {
+            if (target == _objects[i]) return fmt::format("#{}", i);
+            const auto& components = _objects[i]->components();
+            for (std::size_t k = 0; k < components.size(); ++k)
+                if (target == components[k].get()) return fmt::format("#{}.{}", i, k);
+        }
+        return "outside";
+    }
+    template <typename T>
+    std::string R(const Ref<T>& r) const {
+        return r.IsUnset() ? "unset" : Place(r.Get());
+    }
+    std::string Calls(const EditorEventBase& event) const {
+        std::string out = "[";
+        for (const PersistentCall& call : event.calls)
+            out += fmt::format("{}->{} {}.{}({}) ", call.targetPath, R(call.target), call.component,
+                               call.method, Json(call.args).dump());
+        return out + "]";
+    }
+    std::string Fields(const Everything& e) const {
+        std::string ramp;
+        for (auto& k : e.ramp.colorKeys) ramp += fmt::format("{}:{} ", k.time, C(k.color));
+        for (auto& k : e.ramp.alphaKeys) ramp += fmt::format("{}:{} ", k.time, k.alpha);
+        std::string list;
+        for (auto& r : e.list) list += R(r) + " ";
+        const auto spawned = e.spawn.IsSet() ? e.spawn.Get() : nullptr;
+        return fmt::format(
+            " validated={} flag={} count={} speed={} label={} dir={} offset={} tint={} ramp=[{}] mode={} "
+            "layer={} mask={:#x} target={} anchor={} peer={} spawn={}:{} list=[{}] numbers={} onFire={} "
+            "onToggle={}",
+            e.validated, e.flag, e.count, e.speed, e.label, V(e.dir), V(e.offset), C(e.tint), ramp,
+            static_cast<int>(e.mode), static_cast<int>(e.layer), static_cast<std::uint32_t>(e.mask),
+            R(e.target), R(e.anchor), R(e.peer), e.spawn.path(), spawned ? spawned->name() : "-", list,
+            e.numbers, Calls(e.onFire), Calls(e.onToggle));
+    }
+    std::vector<const GameObject*> _objects;
+};
+
+std::string TextOf(GameObject* root) {
+    return root ? TreeText(root).Text() : "no object";
+}
+
+struct Kinds {
+    const char* label;
+    const char* root;  // the root object of the template cases/kinds
+    friend void PrintTo(const Kinds& k, std::ostream* os) { *os << k.label; }
+};
+
+class FieldKindsTest : public DataLoadingTest, public ::testing::WithParamInterface<Kinds> {};
+
+// A copy made from the prepared template holds what a build from the data holds, whatever the data
+// sets, and so does every copy after it.
+TEST_P(FieldKindsTest, ACopyEqualsABuildFromTheData) {
+    dir.Write(
+        "resources/fx/self.json",
+        R"({"root": {"name": "Self", "components": [{"type": "Everything", "spawn": {"template": "fx/self"}}]}})");
+    const std::string text = std::string(R"({"name": "kinds", "root": )") + GetParam().root + "}";
+    dir.Write("resources/cases/kinds.json", text);
+    auto t = Resources::Load("cases/kinds");
+    ASSERT_TRUE(t);
+    const Json doc = Json::parse(text);
+    auto built = BuildTemplateTree(doc["root"], t->file(), true);
+    ASSERT_TRUE(built);
+    const std::string expected = TextOf(built->root());
+    for (int copy = 0; copy < 3; ++copy) EXPECT_EQ(TextOf(Instantiate(*t)), expected) << "copy " << copy;
+    ObjectBundle detached = t->Build();
+    EXPECT_EQ(TextOf(detached.root()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldKindsTest,
+    ::testing::Values(
+        Kinds{"values", R"({"name": "Root", "tag": "Saw", "layer": "LineDrawn", "position": [1, 2, -3],
+            "rotation": [10, 20, 30], "scale": 0.5, "components": [{"type": "Everything", "flag": true, "count": -7,
+            "speed": 1.25e-3, "label": "a text longer than a string holds in itself", "dir": [0.1, -2],
+            "offset": [1, 2], "tint": "#FF000080", "ramp": {"colors": [[0, [1, 0, 0]], [0.4, "#00FF00"], [1, [0, 0, 1, 0.5]]],
+            "alphas": [[0, 1], [1, 0]]}, "mode": "Fast", "layer": "CantDrawOver", "mask": ["LineDrawn", "UI"],
+            "numbers": [1, 2.5, -1e30]}]})"},
+        Kinds{"solid colours and every layer", R"({"name": "Root", "rotation": 45, "scale": [2, 3],
+            "components": [{"type": "Everything", "tint": [0.2, 0.4, 0.6], "ramp": "#336699", "mask": "Everything",
+            "numbers": []}, {"type": "Everything", "ramp": [0.1, 0.2, 0.3, 0.4], "mask": []}]})"},
+        Kinds{"references",
+              R"({"name": "Root", "components": [{"type": "Everything", "target": {"ref": "Child"},
+            "anchor": {"ref": "Child/Grand"}, "peer": {"ref": "."}, "list": [{"ref": "."}, {"ref": "Root/Child/Grand"},
+            {"ref": "Child"}]}, {"type": "Everything", "peer": {"ref": "Child/Grand"}}],
+            "children": [{"name": "Child", "components": [{"type": "Everything", "target": {"ref": "Root"},
+              "anchor": {"ref": "."}, "peer": {"ref": "Child"}}],
+              "children": [{"name": "Grand", "components": [{"type": "Tally"}, {"type": "Everything",
+                "target": {"ref": "Child/Grand"}, "anchor": {"ref": "Child"}, "peer": {"ref": "."}}]}]},
+            {"name": "Child"}]})"},
+        Kinds{"unset and null", R"({"name": "Root", "components": [{"type": "Everything", "target": null,
+            "peer": null, "spawn": null, "list": [null, {"ref": "."}]}]})"},
+        Kinds{"editor events", R"({"name": "Root", "components": [{"type": "Everything",
+            "onFire": [{"target": "Child", "method": "SetActive", "args": [false]},
+                       {"target": ".", "component": "Everything", "method": "SetValue", "args": [4.5]},
+                       {"target": "Root/Child", "component": "GameObject", "method": "SetActive"}],
+            "onToggle": [{"target": "Child", "component": "Everything", "method": "SetBool"}]}],
+            "children": [{"name": "Child", "components": [{"type": "Everything"}]}]})"},
+        Kinds{"nested templates",
+              R"({"name": "Root", "components": [{"type": "Everything", "spawn": {"template": "fx/puff"}}],
+            "children": [{"name": "Again", "components": [{"type": "Everything", "spawn": "cases/kinds"}]},
+                         {"name": "Other", "components": [{"type": "Everything", "spawn": {"template": "fx/self"}}]}]})"},
+        Kinds{"inactive, disabled and validated",
+              R"({"name": "Root", "components": [{"type": "Tally", "marks": [7]},
+            {"type": "Everything", "enabled": false}, {"type": "Everything", "enabled": true}],
+            "children": [{"name": "Off", "active": false, "children": [{"name": "Under", "components": [{"type": "Tally"}]}]},
+                         {"name": "On", "active": true, "layer": "Water"}]})"}),
+    [](const auto& info) {
+        std::string n = info.param.label;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+// Copies share no value with each other or with the template: changing every kind of field of one
+// leaves the next copy, an earlier one and the prototype as they were.
+TEST_F(DataLoadingTest, CopiesShareNothingWithEachOtherOrTheTemplate) {
+    dir.Write("resources/fx/kit.json", R"({"root": {"name": "Kit", "tag": "Saw", "components": [
+        {"type": "Everything", "label": "a text longer than a string holds in itself", "numbers": [1, 2],
+         "ramp": {"colors": [[0, "#FF0000"], [1, "#0000FF"]]}, "list": [{"ref": "Part"}], "target": {"ref": "Part"},
+         "onFire": [{"target": "Part", "method": "SetActive", "args": [false]}]},
+        {"type": "Tally", "marks": [7]}],
+      "children": [{"name": "Part", "position": [1, 0]}]}})");
+    auto kit = Resources::Load("fx/kit");
+    ASSERT_TRUE(kit);
+    const std::string prototype = TextOf(kit->prepared().prototype().root());
+    GameObject* first = Instantiate(*kit);
+    GameObject* second = Instantiate(*kit);
+    const std::string fresh = TextOf(first);
+    ASSERT_EQ(TextOf(second), fresh);
+
+    auto* e = first->GetComponent<Everything>();
+    e->label += " and then some";
+    e->numbers.push_back(3);
+    e->ramp.colorKeys[0].color = Color(0, 1, 0);
+    e->list.emplace_back(first);
+    e->target = first;
+    e->onFire.calls[0].targetPath = "Elsewhere";
+    e->onFire.calls[0].args[0] = true;
+    e->onFire.AddListener([] {});
+    first->GetComponent<Tally>()->marks.push_back(99);
+    first->name = "Renamed";
+    first->tag = "Player";
+    first->transform()->GetChild(0)->SetLocalPosition({5, 5, 0});
+    first->transform()->GetChild(0)->gameObject()->SetActive(false);
+    ASSERT_NE(TextOf(first), fresh);
+
+    EXPECT_EQ(TextOf(second), fresh);
+    GameObject* third = Instantiate(*kit);
+    EXPECT_EQ(TextOf(third), fresh);
+    EXPECT_EQ(third->GetComponent<Everything>()->onFire.RuntimeListenerCount(), 0);
+    third->GetComponent<Everything>()->onFire.Invoke();
+    EXPECT_FALSE(third->transform()->GetChild(0)->gameObject()->activeSelf())
+        << "the event acts on its own copy";
+    EXPECT_TRUE(second->transform()->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(TextOf(kit->prepared().prototype().root()), prototype);
+    EXPECT_NE(prototype.find("validated=0"), std::string::npos) << "the prototype itself is never validated\n"
+                                                                << prototype;
+}
+
+// Once loaded, a template and the templates it names are copied without their files.
+TEST_F(DataLoadingTest, ACopyNeedsNoFileOfItsTemplates) {
+    dir.Write(
+        "resources/fx/holder.json",
+        R"({"root": {"name": "Holder", "components": [{"type": "Everything", "spawn": {"template": "fx/puff"}}]}})");
+    auto holder = Resources::Load("fx/holder");
+    ASSERT_TRUE(holder);
+    std::filesystem::remove_all(dir.File("resources"));
+    LogCapture log;
+    GameObject* copy = Instantiate(*holder, Vector3(1, 2, 0), Vector3(0, 0, 90));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->transform()->position(), Vector3(1, 2, 0));
+    EXPECT_FLOAT_EQ(copy->transform()->eulerAngles().z, 90);
+    GameObject* puff = copy->GetComponent<Everything>()->spawn.Instantiate();
+    ASSERT_NE(puff, nullptr);
+    EXPECT_EQ(puff->name, "Puff");
+    EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);
 }
 
 struct BadFile {

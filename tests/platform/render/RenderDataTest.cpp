@@ -88,6 +88,39 @@ TEST_F(RenderDataTest, UnknownSpritesAndWrongValuesFailTheLoad) {
     }
 }
 
+// Each copy of a template gets a material of its own where the data makes one without a name, and
+// shares the one a name gives.
+TEST_F(RenderDataTest, CopiesOfATemplateShareNamedMaterialsOnly) {
+    auto t = Resources::FromJson(Json::parse(R"({"name": "t", "root": {"name": "Pair", "components": [
+        {"type": "SpriteRenderer", "material": {"color": "#FF0000", "floats": {"_FadeAmount": 0.5}, "keywords": ["FADE_ON"]}},
+        {"type": "LineRenderer", "material": "Monkey48"}]}})"),
+                                 "test");
+    ASSERT_TRUE(t);
+    GameObject* a = Instantiate(*t);
+    GameObject* b = Instantiate(*t);
+    const std::shared_ptr<Material> own = a->GetComponent<SpriteRenderer>()->sharedMaterial;
+    const std::shared_ptr<Material> other = b->GetComponent<SpriteRenderer>()->sharedMaterial;
+    ASSERT_TRUE(own && other);
+    EXPECT_NE(own, other);
+    for (const Material* m : {own.get(), other.get()}) {
+        EXPECT_EQ(m->name, "");
+        EXPECT_EQ(m->color, Color(1, 0, 0));
+        EXPECT_FLOAT_EQ(m->GetFloat(Material::FADE_PROPERTY), 0.5f);
+        EXPECT_TRUE(m->IsKeywordEnabled(Material::FADE_KEYWORD));
+    }
+    own->SetFloat(Material::FADE_PROPERTY, 0.9f);
+    own->DisableKeyword(Material::FADE_KEYWORD);
+    GameObject* c = Instantiate(*t);
+    for (GameObject* copy : {b, c}) {
+        const Material& m = *copy->GetComponent<SpriteRenderer>()->sharedMaterial;
+        EXPECT_FLOAT_EQ(m.GetFloat(Material::FADE_PROPERTY), 0.5f);
+        EXPECT_TRUE(m.IsKeywordEnabled(Material::FADE_KEYWORD));
+    }
+    EXPECT_NE(c->GetComponent<SpriteRenderer>()->sharedMaterial, own);
+    for (GameObject* copy : {a, b, c})
+        EXPECT_EQ(copy->GetComponent<LineRenderer>()->sharedMaterial, Material::Shared("Monkey48"));
+}
+
 TEST_F(RenderDataTest, EditorEventsCanPlayAnEffect) {
     GameObject* go =
         Build(R"({"name": "Root", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})");
