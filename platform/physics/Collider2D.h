@@ -85,6 +85,7 @@ private:
     ShapeFrame _frame;
     uint32_t _stamp = 0;         // transform stamp the frame was last checked at
     bool _inWorld = false;
+    int _countedLayer = 0;       // the layer the world counts this collider on while it is in it
     bool _queued = false;
     bool _rebuild = true;
     bool _extend = false;

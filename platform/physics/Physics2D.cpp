@@ -22,10 +22,13 @@ using physics_shared::V2;
 
 namespace {
 
-PhysicsWorld* ReadyWorld() {
+// The world with its waiting changes applied, or null when there is none or when no collider is
+// on the layers asked about (nothing could answer).
+PhysicsWorld* ReadyWorld(LayerMask mask) {
     PhysicsWorld* w = PhysicsWorld::Current();
-    if (w) w->Flush();
-    return w;
+    if (!w) return nullptr;
+    w->Flush();
+    return w->AnyColliderOn(mask) ? w : nullptr;
 }
 
 bool InMask(const Collider2D* c, LayerMask mask) { return c && mask.Contains(c->gameObject()->layer()); }
@@ -110,8 +113,8 @@ struct RaySetup {
 
 // Nothing when no ray can hit: no world, a zero or non-finite direction, a distance that is not
 // positive, or a non-finite origin (which Box2D would not survive).
-std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distance) {
-    PhysicsWorld* w = ReadyWorld();
+std::optional<RaySetup> SetUpRay(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    PhysicsWorld* w = ReadyWorld(mask);
     const Vector2 dir = direction.normalized();
     if (!w || dir == Vector2() || !IsFinite(dir) || !(distance > 0) || !IsFinite(origin))
         return std::nullopt;
@@ -193,7 +196,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     RaycastHit2D best;
-    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance);
+    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance, mask);
     if (!ray) return best;
 
     struct Callback : b2RayCastCallback {
@@ -223,7 +226,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
     std::vector<RaycastHit2D> hits;
-    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance);
+    const std::optional<RaySetup> ray = SetUpRay(origin, direction, distance, mask);
     if (!ray) return hits;
     struct Callback : b2RayCastCallback {
         LayerMask mask;
@@ -261,7 +264,7 @@ RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 directi
 
 RaycastHit2D Physics2D::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask) {
     RaycastHit2D best;
-    PhysicsWorld* w = ReadyWorld();
+    PhysicsWorld* w = ReadyWorld(mask);
     if (!w || !(radius >= 0) || !IsFinite(origin)) return best;
     const Vector2 dir = direction.normalized();
     const bool moving = dir != Vector2() && distance > 0;
@@ -328,7 +331,7 @@ Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, LayerMask mask
 
 std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius, LayerMask mask) {
     std::vector<Collider2D*> out;
-    PhysicsWorld* w = ReadyWorld();
+    PhysicsWorld* w = ReadyWorld(mask);
     if (!w || !(radius >= 0)) return out;
     b2CircleShape circle;
     circle.m_p.Set(point.x, point.y);
@@ -352,7 +355,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 point, float radius
 Collider2D* Physics2D::OverlapPoint(Vector2 point) { return OverlapPoint(point, DefaultRaycastLayers()); }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask mask) {
-    PhysicsWorld* w = ReadyWorld();
+    PhysicsWorld* w = ReadyWorld(mask);
     if (!w) return nullptr;
     Collider2D* found = nullptr;
     const b2Vec2 p(point.x, point.y);
@@ -372,7 +375,7 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask mask) {
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, LayerMask mask) {
     std::vector<Collider2D*> out;
-    PhysicsWorld* w = ReadyWorld();
+    PhysicsWorld* w = ReadyWorld(mask);
     if (!w) return out;
     const b2Vec2 p(point.x, point.y);
     b2AABB box;

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -57,6 +58,9 @@ public:
     Vector2 gravity() const;
     void SetGravity(Vector2 gravity);
     LayerMask defaultRaycastLayers() const { return _defaultRaycastLayers; }
+    // Whether any collider in the world is on one of these layers: a query for layers nobody is on
+    // (a line drawn where there are no no-draw areas) answers without walking the tree.
+    bool AnyColliderOn(LayerMask mask) const { return (_layersInUse & mask.value) != 0; }
     // For profilers and benchmarks: called just before every b2World::Step, with the world as it
     // is about to step.
     using StepProbe = void (*)(void* context, b2World& world);
@@ -164,6 +168,11 @@ private:
     std::vector<Collider2D*> _loose;        // colliders on static bodies of their own
     std::vector<Collider2D*> _queue;
     std::vector<Rigidbody2D*> _massQueue;
+    // Colliders in the world per layer, and the layers with any.
+    std::array<int, 32> _collidersOnLayer{};
+    uint32_t _layersInUse = 0;
+    void CountOnLayer(Collider2D& c, int layer);
+    void UncountLayer(Collider2D& c);
     std::vector<ContactPair> _pairs;
     std::vector<int> _freePairs;
     std::vector<PairRef> _dirty;

@@ -39,6 +39,7 @@ Rigidbody2D* AsBody(Component* c) { return ComponentAs<Rigidbody2D>(c); }
 void PhysicsWorld::AddCollider(Collider2D& c) {
     if (c._inWorld) return;
     c._inWorld = true;
+    CountOnLayer(c, c.gameObject()->layer());
     c._rebuild = true;
     // Room for the pairs a collider usually has, so that its first contacts (inside a step) do not
     // allocate; one that meets more grows once in a while.
@@ -181,6 +182,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& c, bool notify) {
     Ref<Rigidbody2D> ownBody(c._attachedBody);
     Unhost(c);
     c._inWorld = false;
+    UncountLayer(c);
     // This removal's exits go on the end of the shared list and come off it when delivered; a
     // handler that removes another collider meanwhile stacks its own above them.
     const size_t first = _exits.size();
@@ -213,7 +215,22 @@ void PhysicsWorld::RefilterCollider(Collider2D& c) {
 
 void PhysicsWorld::OnLayerChanged(GameObject& object) {
     for (auto& comp : object.components())
-        if (auto* c = AsCollider(comp.get())) RefilterCollider(*c);
+        if (auto* c = AsCollider(comp.get())) {
+            if (c->_inWorld) {
+                UncountLayer(*c);
+                CountOnLayer(*c, object.layer());
+            }
+            RefilterCollider(*c);
+        }
+}
+
+void PhysicsWorld::CountOnLayer(Collider2D& c, int layer) {
+    c._countedLayer = layer & 31;
+    if (_collidersOnLayer[static_cast<size_t>(c._countedLayer)]++ == 0) _layersInUse |= 1u << c._countedLayer;
+}
+
+void PhysicsWorld::UncountLayer(Collider2D& c) {
+    if (--_collidersOnLayer[static_cast<size_t>(c._countedLayer)] == 0) _layersInUse &= ~(1u << c._countedLayer);
 }
 
 void PhysicsWorld::RefilterAll() {

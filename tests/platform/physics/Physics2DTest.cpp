@@ -204,6 +204,45 @@ TEST_F(Physics2DTest, QueriesSeeNewCollidersAtOnceAndMarkedOnesUntilTheEndOfTheF
     EXPECT_FALSE(Physics2D::Raycast({0, 2}, {1, 0}));
 }
 
+// The world answers a query for layers no collider is on without looking: what it knows of the
+// layers in use follows colliders moved between layers, switched off and on, and destroyed.
+TEST_F(Physics2DTest, QueriesFollowCollidersAsTheyChangeLayersAndLeaveTheWorld) {
+    const LayerMask hazard(1u << HAZARD), cantDraw(1u << CANT_DRAW_OVER);
+    // How many of the query kinds find the collider at (3, 0).
+    auto found = [](LayerMask mask) {
+        return int(bool(Physics2D::Raycast({0, 0}, {1, 0}, 10, mask))) +
+               int(!Physics2D::RaycastAll({0, 0}, {1, 0}, 10, mask).empty()) +
+               int(bool(Physics2D::CircleCast({0, 0}, 0.2f, {1, 0}, 10, mask))) +
+               int(Physics2D::OverlapCircle({3, 0}, 0.2f, mask) != nullptr) +
+               int(!Physics2D::OverlapCircleAll({3, 0}, 0.2f, mask).empty()) +
+               int(Physics2D::OverlapPoint({3, 0}, mask) != nullptr) +
+               int(!Physics2D::OverlapPointAll({3, 0}, mask).empty());
+    };
+    constexpr int ALL = 7;
+    BoxCollider2D* first = Wall("first", {3, 0}, HAZARD);
+    EXPECT_EQ(found(hazard), ALL);
+    EXPECT_EQ(found(cantDraw), 0);
+
+    first->gameObject()->SetLayer(CANT_DRAW_OVER);
+    EXPECT_EQ(found(cantDraw), ALL);
+    EXPECT_EQ(found(hazard), 0);
+
+    BoxCollider2D* second = Wall("second", {3, 0}, CANT_DRAW_OVER);
+    first->SetEnabled(false);
+    EXPECT_EQ(found(cantDraw), ALL) << "the second is still there";
+    Destroy(second->gameObject());
+    Steps(1);
+    EXPECT_EQ(found(cantDraw), 0);
+    first->SetEnabled(true);
+    EXPECT_EQ(found(cantDraw), ALL);
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(found(cantDraw), 0);
+    first->gameObject()->SetLayer(HAZARD);  // changed while out of the world
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(found(hazard), ALL);
+    EXPECT_EQ(found(cantDraw), 0);
+}
+
 TEST_F(Physics2DTest, ColliderOwnQueriesFollowItsShape) {
     GameObject* o = Make("o", {2, 1});
     o->transform()->SetLocalScale({2, 2, 1});
