@@ -4,9 +4,16 @@
 // Every block is one allocation of its class's size from the heap, so a block can always go back
 // with a plain delete: when its list is full, or once the thread's lists are gone (objects held by
 // statics die after them).
+// Routine frames are the exception: classes of whole cache lines up to 1 KiB, each a list of slabs
+// sorted by address. A slab is aligned to its size, so a frame finds its slab from its own address,
+// and its first line says which of its blocks are in use. A slab whose thread's lists are gone while
+// frames are still in it goes back to the heap with the last of them.
 #include "platform/engine/ObjectMemory.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -38,11 +45,38 @@ constexpr std::size_t TEXT_CLASSES = 4;
 constexpr std::size_t SMALLEST_TEXT = 32;
 constexpr std::size_t KEPT_TEXTS = 512;
 constexpr std::size_t STOCK_TEXTS = 32;
+constexpr std::size_t LINE = 64;
+constexpr std::size_t FRAME_CLASSES = 16;  // 64 B to 1 KiB
+constexpr std::size_t SLAB_BYTES = 16384;
+constexpr std::size_t SLAB_WORDS = (SLAB_BYTES / LINE + 63) / 64;
+// Free frames a scene load leaves in hand at the least (a slab of the largest class holds 15), and
+// the most it plans for.
+constexpr std::size_t STOCK_FRAMES = 8;
+constexpr std::size_t KEPT_FRAMES = 4096;
+
+struct Slab {
+    // A bit per block, set while it is in use; the bits past the last block are always set.
+    std::uint64_t used[SLAB_WORDS];
+    std::uint32_t index;  // its place in its class's list
+    std::uint16_t live;
+    std::uint16_t blocks;
+    bool orphaned;  // its thread's lists are gone
+};
+static_assert(sizeof(Slab) <= LINE);
+
+struct FrameClass {
+    std::vector<Slab*> slabs;   // by address
+    std::size_t firstFree = 0;  // no slab before this one has a free block
+    long live = 0;
+    long peak = 0;
+};
 
 std::size_t BlockSize(std::size_t c);
+void DeleteSlab(Slab* slab) noexcept;
 
 struct FreeLists {
     std::vector<void*> blocks[CLASSES];
+    FrameClass frames[FRAME_CLASSES];
     std::vector<std::string> texts[TEXT_CLASSES];
     // Handed out and not yet given back, and the most of that at once: what Stock plans for. A
     // block given back on another thread than its own leaves the count high here, low there.
@@ -65,6 +99,15 @@ FreeLists::~FreeLists() {
             ::operator delete(p);
         }
         blocks[c].clear();
+    }
+    for (FrameClass& fc : frames) {
+        for (Slab* slab : fc.slabs) {
+            if (slab->live == 0)
+                DeleteSlab(slab);
+            else
+                slab->orphaned = true;
+        }
+        fc.slabs.clear();
     }
 }
 
@@ -107,7 +150,133 @@ std::size_t Wanted(std::size_t base, long live, long peak, std::size_t kept) {
     return std::min(kept, std::max(base, static_cast<std::size_t>(std::max(0L, twice))));
 }
 
+std::size_t FrameBlockSize(std::size_t c) {
+    return (c + 1) * LINE;
+}
+
+// FRAME_CLASSES: too large for a slab.
+std::size_t FrameClassOf(std::size_t size) {
+    return size == 0 ? 0 : std::min(FRAME_CLASSES, (size - 1) / LINE);
+}
+
+Slab* NewSlab(std::size_t c) {
+    void* memory = ::operator new(SLAB_BYTES, std::align_val_t{SLAB_BYTES});
+    auto* slab = new (memory) Slab{};
+    const std::size_t blocks = (SLAB_BYTES - LINE) / FrameBlockSize(c);
+    slab->blocks = static_cast<std::uint16_t>(blocks);
+    for (std::size_t k = blocks; k < 64 * SLAB_WORDS; ++k) slab->used[k / 64] |= std::uint64_t{1} << (k % 64);
+    INKWARD_POISON(static_cast<char*>(memory) + LINE, SLAB_BYTES - LINE);
+    return slab;
+}
+
+void DeleteSlab(Slab* slab) noexcept {
+    INKWARD_UNPOISON(slab, SLAB_BYTES);
+    ::operator delete(slab, std::align_val_t{SLAB_BYTES});
+}
+
+Slab* SlabOf(void* p) {
+    return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{SLAB_BYTES - 1});
+}
+
+void Renumber(FrameClass& fc, std::size_t from) {
+    for (std::size_t i = from; i < fc.slabs.size(); ++i) fc.slabs[i]->index = static_cast<std::uint32_t>(i);
+}
+
+// A new slab in its place by address; returns that place.
+std::size_t AddSlab(FrameClass& fc, std::size_t c) {
+    Slab* slab = NewSlab(c);
+    std::size_t i = 0;
+    try {
+        i = static_cast<std::size_t>(std::lower_bound(fc.slabs.begin(), fc.slabs.end(), slab, std::less<>()) -
+                                     fc.slabs.begin());
+        fc.slabs.insert(fc.slabs.begin() + static_cast<std::ptrdiff_t>(i), slab);
+    } catch (...) {
+        DeleteSlab(slab);
+        throw;
+    }
+    Renumber(fc, i);
+    if (i <= fc.firstFree) fc.firstFree = i;
+    return i;
+}
+
+// The slab's free block lowest in memory; it has one.
+void* TakeBlock(Slab* slab, std::size_t c) {
+    std::size_t w = 0;
+    while (slab->used[w] == ~std::uint64_t{0}) ++w;
+    const auto bit = static_cast<std::size_t>(std::countr_zero(~slab->used[w]));
+    slab->used[w] |= std::uint64_t{1} << bit;
+    ++slab->live;
+    char* p = reinterpret_cast<char*>(slab) + LINE + (64 * w + bit) * FrameBlockSize(c);
+    INKWARD_UNPOISON(p, FrameBlockSize(c));
+    return p;
+}
+
+std::size_t FreeFrames(const FrameClass& fc) {
+    std::size_t n = 0;
+    for (const Slab* slab : fc.slabs) n += slab->blocks - slab->live;
+    return n;
+}
+
+// Room for `want` free frames, and no empty slab beyond what that needs.
+void StockFrames(FrameClass& fc, std::size_t c, std::size_t want) {
+    std::size_t spare = FreeFrames(fc);
+    const std::size_t perSlab = (SLAB_BYTES - LINE) / FrameBlockSize(c);
+    while (spare < want) {
+        AddSlab(fc, c);
+        spare += perSlab;
+    }
+    for (std::size_t i = fc.slabs.size(); i-- > 0 && spare >= want + perSlab;) {
+        if (fc.slabs[i]->live != 0) continue;
+        DeleteSlab(fc.slabs[i]);
+        fc.slabs.erase(fc.slabs.begin() + static_cast<std::ptrdiff_t>(i));
+        spare -= perSlab;
+    }
+    Renumber(fc, 0);
+    fc.firstFree = 0;
+}
+
 }  // namespace
+
+void* ObjectMemory::AllocateFrame(std::size_t size) {
+    const std::size_t c = FrameClassOf(size);
+    if (c >= FRAME_CLASSES) return ::operator new(size, std::align_val_t{LINE});
+    if (t_listsGone) {
+        // A slab of its own, which goes back with it.
+        Slab* slab = NewSlab(c);
+        slab->orphaned = true;
+        return TakeBlock(slab, c);
+    }
+    FrameClass& fc = t_lists.frames[c];
+    std::size_t i = fc.firstFree;
+    while (i < fc.slabs.size() && fc.slabs[i]->live == fc.slabs[i]->blocks) ++i;
+    if (i == fc.slabs.size()) i = AddSlab(fc, c);
+    fc.firstFree = i;
+    fc.peak = std::max(fc.peak, ++fc.live);
+    return TakeBlock(fc.slabs[i], c);
+}
+
+void ObjectMemory::FreeFrame(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t c = FrameClassOf(size);
+    if (c >= FRAME_CLASSES) {
+        ::operator delete(p, std::align_val_t{LINE});
+        return;
+    }
+    Slab* slab = SlabOf(p);
+    const auto k = static_cast<std::size_t>(static_cast<char*>(p) - reinterpret_cast<char*>(slab) - LINE) /
+                   FrameBlockSize(c);
+    slab->used[k / 64] &= ~(std::uint64_t{1} << (k % 64));
+    --slab->live;
+    INKWARD_POISON(p, FrameBlockSize(c));
+    if (slab->orphaned) {
+        if (slab->live == 0) DeleteSlab(slab);
+        return;
+    }
+    if (t_listsGone) return;
+    FrameClass& fc = t_lists.frames[c];
+    --fc.live;
+    fc.firstFree = std::min<std::size_t>(fc.firstFree, slab->index);
+}
 
 void* ObjectMemory::Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
@@ -165,6 +334,10 @@ void ObjectMemory::Stock() {
             list.push_back(p);
         }
     }
+    for (std::size_t c = 0; c < FRAME_CLASSES; ++c) {
+        FrameClass& fc = lists.frames[c];
+        StockFrames(fc, c, Wanted(STOCK_FRAMES, fc.live, fc.peak, KEPT_FRAMES));
+    }
     for (std::size_t c = 0; c < TEXT_CLASSES; ++c) {
         const std::size_t want = Wanted(STOCK_TEXTS, lists.liveTexts[c], lists.peakTexts[c], KEPT_TEXTS);
         std::vector<std::string>& list = lists.texts[c];
@@ -178,6 +351,7 @@ std::size_t ObjectMemory::KeptBlocks() {
     if (t_listsGone) return 0;
     std::size_t n = 0;
     for (const auto& list : t_lists.blocks) n += list.size();
+    for (const FrameClass& fc : t_lists.frames) n += FreeFrames(fc);
     return n;
 }
 

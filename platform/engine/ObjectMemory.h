@@ -24,8 +24,16 @@ public:
     // size enough to hold, with what is in use, twice the most this thread has held at once. A
     // scene load calls it.
     static void Stock();
-    // Blocks kept for reuse by this thread (for tests and benchmarks).
+    // Blocks kept for reuse by this thread (for tests and benchmarks), routine frames among them.
     static std::size_t KeptBlocks();
+
+    // Routine frames. A pass over the routines reads every frame, one after another, so frames
+    // are kept apart from other objects: in slabs of their own, each starting on a cache line, and
+    // always the free block lowest in memory first, so routines started together have their
+    // frames side by side in the order they started, whatever came and went before. A frame goes
+    // back on the thread that made it (routines live on the main thread).
+    static void* AllocateFrame(std::size_t size);
+    static void FreeFrame(void* p, std::size_t size) noexcept;
 
     // Texts too long for a string's own buffer (object names), their buffers kept the same way by
     // length: AssignText copies `text` into `to`, taking a kept buffer when `to` has no room;

@@ -194,17 +194,12 @@ void RoutineScheduler::Visit(size_t i) {
 }
 
 void RoutineScheduler::ResumeFrame() {
-    // The frames are read one after another but live apart: the one a few places ahead is asked
-    // for while this one runs (an empty place asks for nothing that can fault). The list only
-    // grows while the pass runs (routines started in it wait for the next).
-    constexpr size_t AHEAD = 4;
+    // The frames of routines started together lie side by side in the order they started
+    // (ObjectMemory), so the pass reads memory in order and the hardware fetches ahead of it; asking
+    // for the frames ahead in code only added work to every resume. The list only grows while the
+    // pass runs (routines started in it wait for the next).
     const size_t n = _routines.size();
-    size_t i = 0;
-    for (; i + AHEAD < n; ++i) {
-        __builtin_prefetch(_routines[i + AHEAD].address());
-        Visit(i);
-    }
-    for (; i < n; ++i) Visit(i);
+    for (size_t i = 0; i < n; ++i) Visit(i);
     if (_collect) Collect();
 }
 

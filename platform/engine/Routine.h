@@ -38,7 +38,8 @@ class Routine {
 public:
     struct promise_type {
         // What every resume reads, kept small so the coroutine's frame, with its resume address
-        // and suspension point, fits a cache line or two: a resume touches the frame and nothing else.
+        // and suspension point, fits a cache line (each frame starts on one): a resume touches the
+        // frame and nothing else.
         // The frame the wait began in, for the waits that are not the pass's next.
         long frame = 0;
         RoutineWait wait = RoutineWait::None;
@@ -47,9 +48,10 @@ public:
         // The rest, read only by the waits that need it and by stopping.
         RoutineStatus* status = nullptr;
 
-        // Frames come and go with shots and effects; their memory is kept by size like objects'.
-        static void* operator new(std::size_t size) { return ObjectMemory::Allocate(size); }
-        static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::Free(p, size); }
+        // Frames come and go with shots and effects, and a pass reads them one after another:
+        // they are kept together, apart from the objects made beside them (ObjectMemory).
+        static void* operator new(std::size_t size) { return ObjectMemory::AllocateFrame(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { ObjectMemory::FreeFrame(p, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -116,15 +116,18 @@ TEST_F(HazardFrameAllocationTest, AVolleyAfterTheFirstAllocatesNothingOnTheFrame
 // what the next level draws and makes on top of that comes without the heap. Each case runs on a
 // thread of its own, so that no other test's memory is in its lists.
 TEST(ObjectMemoryStockTest, ASceneLoadKeepsInHandTwiceTheMostHeldAtOnce) {
+    enum class Kind { Block, Frame, Name };
     struct Case {
         const char* what;
+        Kind kind;
         std::size_t size;
         int held;
     };
-    const Case cases[] = {{"a collider's list of pairs", 16, 200},
-                          {"a component", 192, 150},
-                          {"a particle buffer", 16384, 20},
-                          {"an object's name", 0, 40}};
+    const Case cases[] = {{"a collider's list of pairs", Kind::Block, 16, 200},
+                          {"a component", Kind::Block, 192, 150},
+                          {"a particle buffer", Kind::Block, 16384, 20},
+                          {"a routine's frame", Kind::Frame, 96, 300},
+                          {"an object's name", Kind::Name, 0, 40}};
     for (const Case& c : cases) {
         std::uint64_t made = 0;
         std::thread([&] {
@@ -133,22 +136,29 @@ TEST(ObjectMemoryStockTest, ASceneLoadKeepsInHandTwiceTheMostHeldAtOnce) {
             blocks.reserve(2 * c.held);
             names.reserve(2 * c.held);
             names.resize(c.held);
-            for (int i = 0; i < c.held; ++i) {
-                if (c.size) blocks.push_back(ObjectMemory::Allocate(c.size));
-                else ObjectMemory::AssignText(names[i], "glowOfTheLongBarrelShot");
-            }
-            for (void* p : blocks) ObjectMemory::Free(p, c.size);
+            const auto make = [&](int i) {
+                if (c.kind == Kind::Block) blocks.push_back(ObjectMemory::Allocate(c.size));
+                if (c.kind == Kind::Frame) blocks.push_back(ObjectMemory::AllocateFrame(c.size));
+                if (c.kind == Kind::Name) ObjectMemory::AssignText(names[i], "glowOfTheLongBarrelShot");
+            };
+            const auto freeBlocks = [&] {
+                for (void* p : blocks) {
+                    if (c.kind == Kind::Frame)
+                        ObjectMemory::FreeFrame(p, c.size);
+                    else
+                        ObjectMemory::Free(p, c.size);
+                }
+                blocks.clear();
+            };
+            for (int i = 0; i < c.held; ++i) make(i);
+            freeBlocks();
             for (std::string& name : names) ObjectMemory::KeepText(name);
-            blocks.clear();
             ObjectMemory::Stock();
             const std::uint64_t before = testsupport::ThreadAllocations();
             names.resize(2 * c.held);
-            for (int i = 0; i < 2 * c.held; ++i) {
-                if (c.size) blocks.push_back(ObjectMemory::Allocate(c.size));
-                else ObjectMemory::AssignText(names[i], "glowOfTheLongBarrelShot");
-            }
+            for (int i = 0; i < 2 * c.held; ++i) make(i);
             made = testsupport::ThreadAllocations() - before;
-            for (void* p : blocks) ObjectMemory::Free(p, c.size);
+            freeBlocks();
         }).join();
         EXPECT_EQ(made, 0u) << c.what;
     }

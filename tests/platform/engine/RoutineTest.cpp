@@ -2,6 +2,8 @@
 // and their end with the owner's deactivation or destruction.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectMemory.h"
 #include "platform/engine/Time.h"
@@ -164,6 +166,26 @@ TEST_F(RoutineTest, EndedRoutinesLeaveTheirMemoryForTheNext) {
     EXPECT_EQ(ObjectMemory::KeptBlocks(), kept - 2);
     eng.RunFor(0.05f, 0.02f);
     EXPECT_EQ(ObjectMemory::KeptBlocks(), kept);
+}
+
+// A pass reads the frames one after another: routines started together have theirs side by side
+// in the order they started, on whole cache lines, apart from the objects made with them, even
+// where routines before them ended in another order.
+TEST_F(RoutineTest, RoutinesStartedTogetherHaveTheirFramesSideBySide) {
+    for (int i = 0; i < 6; ++i) r->StartCoroutine(r->Forever());
+    r->StopAllCoroutines();
+    eng.Frame(0.02f);
+    std::vector<std::uintptr_t> frames;
+    for (int i = 0; i < 6; ++i) {
+        auto* beside = eng.CreateGameObject("beside")->AddComponent<Runner>();
+        const RoutineHandle h = beside->StartCoroutine(beside->Forever());
+        frames.push_back(reinterpret_cast<std::uintptr_t>(h.Status()->handle.address()));
+    }
+    const std::uintptr_t block = frames[1] - frames[0];
+    EXPECT_EQ(frames[0] % 64, 0u);
+    EXPECT_EQ(block % 64, 0u);
+    EXPECT_LT(frames[0], frames[1]);
+    for (size_t i = 2; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], block) << i;
 }
 
 TEST_F(RoutineTest, FixedUpdateWaitsResumeOncePerFixedStep) {
