@@ -487,15 +487,6 @@ ObjectBundle PreparedTemplate::Copy() const {
     return DataBuilder::Copy(*this);
 }
 
-std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& file) {
-    if (!doc.is_object() || !doc.contains("root")) return {file + ": a template is {\"name\": ..., \"root\": OBJECT}"};
-    LoadContext ctx;
-    ctx.file = file;
-    ObjectBundle bundle;
-    BuildTree(doc["root"], ctx, bundle);
-    return ctx.errors;
-}
-
 std::string SceneFiles::FilePath(const std::string& name) {
     return Engine::Current().AssetsDir() + "/scenes/" + name + ".json";
 }

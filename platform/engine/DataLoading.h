@@ -68,9 +68,6 @@ private:
     std::vector<CopyFn> _fields;
     std::vector<Place> _places;
 };
-// Every error of a template document ({"name": ..., "root": OBJECT}), nothing logged; empty when
-// it loads.
-std::vector<std::string> CheckTemplateJson(const Json& doc, const std::string& file);
 // The parsed file; nullopt with `error` naming the file and the problem.
 std::optional<Json> ReadJsonFile(const std::string& file, std::string& error);
 
